@@ -5,8 +5,9 @@ model velk_model.py.
 One file per routine.  Header lines start with '#':
     # routine: NAME
     # args: TYPES        d double (16 hex digits of its bit pattern),
-                         i int32 (decimal), z complex (two d), dN an array of
-                         N doubles (N the nduct argument), d2 two doubles
+                         f single (8 hex digits), i int32 (decimal), z complex
+                         (two d), dN an array of N doubles (N the nduct
+                         argument), d2 two doubles
     # results: TYPES     d double, f single (8 hex digits), z complex
     # runtime: no | yes FUNCTIONS   yes when a result goes through the C
                          runtime's pow, exp, log or complex functions; the
@@ -177,6 +178,50 @@ def tables():
         t.add(v, (m.Ell_Req(*v),))
     for v in [(1.0, 1.0, 1.0), (2.0, 2.0, 2.0), (0.0, 5.0, 5.0), (-1.0, 2.0, 3.0)]:
         t.add(v, (m.Ell_Req(*v),))
+    T.append(t)
+
+    t = Table("cpowi", "f f i", "f f", "no",
+              "z = re + i im in single precision, n -30..30 and the edges; the result's parts")
+    t.routine = "_velk_cpowi"
+
+    def sz(r, th):
+        return (m.single(r * math.cos(th)), m.single(r * math.sin(th)))
+
+    cases = []
+    for _ in range(200):  # |z| 0.3 to 3, every exponent from -30 to 30
+        cases.append((sz(logu(rng, 0.3, 3.0), rng.uniform(-math.pi, math.pi)),
+                      rng.randint(-30, 30)))
+    for _ in range(60):  # next to the unit circle, the long exponents
+        cases.append((sz(rng.uniform(0.99, 1.01), rng.uniform(-math.pi, math.pi)),
+                      rng.choice([-1, 1]) * rng.randint(17, 30)))
+    for _ in range(60):  # |z| 1e-6 to 1e6, short exponents
+        cases.append((sz(logu(rng, 1e-6, 1e6), rng.uniform(-math.pi, math.pi)),
+                      rng.randint(-4, 4)))
+    for _ in range(30):  # both branches of the reciprocal at |re| = |im| and near it
+        x = m.single(logu(rng, 0.3, 3.0) * rng.choice([1, -1]))
+        y = rng.choice([x, -x, m.single(x * (1 + 1e-7)), m.single(-x * (1 - 1e-7))])
+        cases.append(((x, y), rng.randint(-30, -1)))
+    for _ in range(20):  # on the axes
+        x = m.single(logu(rng, 0.3, 3.0) * rng.choice([1, -1]))
+        cases.append(((x, 0.0) if rng.random() < 0.5 else (0.0, x), rng.randint(-30, 30)))
+    for _ in range(20):  # past the single-precision range: overflow, underflow, subnormals
+        cases.append((sz(logu(rng, 8.0, 30.0) ** rng.choice([1, -1]),
+                         rng.uniform(-math.pi, math.pi)), rng.randint(24, 30) * rng.choice([1, -1])))
+    nan, z0 = math.nan, (m.single(0.7), m.single(-1.3))
+    for z in [(0.0, 0.0), (-0.0, 0.0), (0.0, -0.0), (-0.0, -0.0)]:
+        for n in [0, 1, 2, 3, -1, -2]:
+            cases.append((z, n))
+    for z in [(nan, 1.0), (1.0, nan), (nan, nan), (math.inf, 0.0), (0.0, -math.inf)]:
+        for n in [0, 1, 2, -1]:
+            cases.append((z, n))
+    for n in [0, 1, -1, 2, -2, 30, -30, 2147483647, -2147483647, -2147483648]:
+        cases.append((z0, n))
+    for z in [(1.0, 0.0), (-1.0, 0.0), (0.0, 1.0), (0.0, -1.0), (m.single(0.6), m.single(0.8)),
+              (m.single(1.0 + 2.0 ** -23), 0.0), (m.single(1.0 - 2.0 ** -24), 0.0)]:
+        cases.append((z, -2147483648))
+        cases.append((z, 2147483647))
+    for z, n in cases:
+        t.add((z[0], z[1], n), m.cpowi(z, n))
     T.append(t)
 
     # ---- Bessel functions
@@ -504,6 +549,7 @@ def tables():
                        (2, [1.0, 2.0], [10.0, 30.0], 3), (2, [2.0, 1.0], [30.0, 10.0], 3)]:
         t.add((r, L, N, *base, n), (m.df_ducts(r, L, N, *base, n),))
     T.append(t)
+
     return T
 
 

@@ -3,7 +3,8 @@
  * export named in its header once per case line through an adapter of the
  * export's own C type, and compares the results with the table's bit
  * patterns (see table_check.h).  Arguments are hex bit patterns of doubles
- * and decimal int32; results hex of doubles (16 digits) or singles (8).
+ * (16 digits) or singles (8) and decimal int32; results hex of doubles or
+ * singles.
  */
 #include "table_check.h"
 
@@ -19,7 +20,7 @@
 #define UNWRITTEN 0xdeadbeefdeadbeefULL
 
 const char *const velk_table_names[] = {
-    "Ell_Req", "Eps_TE1n", "Eps_TM1n", "I_t", "O2dZ2AC", "besselj", "besselj_steps",
+    "Ell_Req", "cpowi", "Eps_TE1n", "Eps_TM1n", "I_t", "O2dZ2AC", "besselj", "besselj_steps",
     "normbesselj", "hte", "htm",
     "sortfreq", "cp_cu", "d_sk", "d_t", "d_v", "df_CuTh", "df_Ith", "df_dcTE", "df_dcTM1n",
     "df_dth", "df_ducts", "df_mic", "df_skTE", "df_skTM1n", "df_th", "dzm2_zTE1n", "dzm2_zTM1n",
@@ -63,6 +64,12 @@ static double D(const char *s) {
     double d;
     memcpy(&d, &u, sizeof d);
     return d;
+}
+static float F(const char *s) {
+    uint32_t u = (uint32_t)strtoul(s, NULL, 16);
+    float f;
+    memcpy(&f, &u, sizeof f);
+    return f;
 }
 static int32_t I(const char *s) { return (int32_t)strtol(s, NULL, 10); }
 static void put_d(results *r, double x) {
@@ -122,6 +129,7 @@ typedef velk_complex *(VELK_CALL *fnorm)(velk_complex *, const int32_t *, const 
                                         const int32_t *, const int32_t *, const velk_complex *);
 typedef void(VELK_CALL *fsort)(const velk_descriptor *, const double *, const double *,
                                const double *);
+typedef uint64_t(VELK_CALL *fcpowi)(float, float, int32_t);
 typedef void(VELK_CALL *fducts)(const double *, const double *, const int32_t *, const double *,
                                 const double *, const double *, const double *, const double *,
                                 const double *, const double *, const double *, const int32_t *,
@@ -230,6 +238,18 @@ static int call_routine(const char *name, void *fn, char **a, int na, results *r
         velk_descriptor d = {out, -1, 8, 0, 1, 3, 0, 8, 1, 1, 3};
         ((fsort)fn)(&d, &fa, &fb, &fc);
         for (int i = 0; i < 3; ++i) put_d(r, out[i]);
+        return 1;
+    }
+    if (!strcmp(name, "_velk_cpowi")) {
+        /* by value; the result's real part in the low 32 bits, imaginary in the high */
+        if (na != 3) return 0;
+        uint64_t w = ((fcpowi)fn)(F(a[0]), F(a[1]), I(a[2]));
+        uint32_t lo = (uint32_t)w, hi = (uint32_t)(w >> 32);
+        float re, im;
+        memcpy(&re, &lo, sizeof re);
+        memcpy(&im, &hi, sizeof im);
+        put_f(r, re);
+        put_f(r, im);
         return 1;
     }
     if (!strcmp(name, "df_ducts")) {

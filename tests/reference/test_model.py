@@ -209,3 +209,93 @@ def test_duct_edges():
     a = m.df_ducts([1.0, 2.0], [10.0, 30.0], 2, *args, 3)
     b = m.df_ducts([2.0, 1.0], [30.0, 10.0], 2, *args, 3)
     assert a != b
+
+
+# ---- the single-precision complex power
+
+def _round_single(q):
+    """The exact rational q rounded to the nearest single (ties to even),
+    written out from the format: 24 significant bits, exponents down to -126
+    and the subnormals below, infinity from 2^128 on."""
+    from fractions import Fraction
+    if q == 0:
+        return 0.0
+    s, a = (-1.0 if q < 0 else 1.0), abs(Fraction(q))
+    e = a.numerator.bit_length() - a.denominator.bit_length()
+    if Fraction(2) ** e > a:
+        e -= 1
+    ulp = Fraction(2) ** (max(e, -126) - 23)
+    k = round(a / ulp)  # Fraction rounds half to even
+    v = k * ulp
+    return s * (math.inf if v >= Fraction(2) ** 128 else float(v))
+
+
+def _cpowi_exact_steps(z, n):
+    """cpowi as in the library, each single operation carried out exactly in
+    rationals and rounded once by _round_single: the model's claim that a
+    double operation rounded to single is the single operation."""
+    from fractions import Fraction as Q
+
+    def rnd(q):
+        return Q(_round_single(q))
+
+    def mul(x, y):
+        return (rnd(rnd(x[0] * y[0]) - rnd(x[1] * y[1])), rnd(rnd(x[0] * y[1]) + rnd(x[1] * y[0])))
+
+    z = (Q(z[0]), Q(z[1]))
+    if n < 0:
+        c, d = z
+        if abs(d) > abs(c):
+            r = rnd(c / d)
+            t = rnd(d + rnd(c * r))
+            z = (rnd(r / t), rnd(Q(-1) / t))
+        else:
+            r = rnd(d / c)
+            t = rnd(c + rnd(d * r))
+            z = (rnd(Q(1) / t), rnd(-r / t))
+    e, result = abs(n), None
+    while True:
+        if e & 1:
+            result = z if result is None else mul(result, z)
+        e >>= 1
+        if e == 0:
+            break
+        z = mul(z, z)
+    return (float(result[0]), float(result[1]))
+
+
+CPOWI_CASES = [((0.7, -1.3), 5), ((0.7, -1.3), -7), ((1.1, 0.4), 29), ((-0.35, 2.6), -30),
+               ((0.999, 0.05), 30), ((3e-5, -7e-6), 3), ((-2.0e5, 1.5e4), -4), ((0.6, 0.8), 17),
+               ((1.7, 1.7), -13), ((-0.45, 0.45), -9), ((5e-4, 1e-5), -6), ((0.3, 0.0), 27),
+               ((1.0 + 2.0 ** -20, 2.0 ** -12), -29)]
+
+
+def test_cpowi_worked_values():
+    # Exact arithmetic: every order gives these bits (the library's unit tests).
+    assert m.cpowi((1.0, 2.0), 3) == (-11.0, -2.0)
+    assert m.cpowi((2.0, 0.0), -3) == (0.125, 0.0)
+    same(m.cpowi((2.0, 0.0), -3)[1], -0.0)
+    assert m.cpowi((0.0, 1.0), -2 ** 31) == (1.0, 0.0)
+    same(m.cpowi((math.nan, -1.0), 0)[0], 1.0)
+    # The first factor is taken as it is, not multiplied by 1: the zero signs stay.
+    for z in [(-0.0, 0.0), (0.0, -0.0), (-0.0, -0.0)]:
+        got = m.cpowi(z, 1)
+        same(got[0], z[0])
+        same(got[1], z[1])
+    # Rounded cases, single by single operation in exact rational arithmetic.
+    for z, n in CPOWI_CASES:
+        zs = (m.single(z[0]), m.single(z[1]))
+        got, want = m.cpowi(zs, n), _cpowi_exact_steps(zs, n)
+        for g, w in zip(got, want):
+            same(g, w)
+
+
+def test_cpowi_against_mpmath():
+    """Repeated squaring loses a few single ulps per level: the result within
+    |n| * 2^-21 of the exact power of the single argument."""
+    mpmath.mp.dps = 30
+    for z, n in CPOWI_CASES:
+        zs = (m.single(z[0]), m.single(z[1]))
+        got = complex(*m.cpowi(zs, n))
+        want = mpmath.mpc(*zs) ** n
+        assert abs(got - complex(want)) <= abs(n) * 2.0 ** -21 * abs(want), (z, n, got, want)

@@ -164,6 +164,51 @@ def Ell_Req(a1, a2, a3):
     return c_pow(v, 0.3333333333333333)
 
 
+# The single-precision complex integer power.  Each single operation is the
+# double operation rounded to single: a product of two singles is exact in
+# double, and a sum or quotient rounded twice (to double, then to single)
+# gives the correctly rounded single, so the model's bits are the library's.
+
+def _fmul(x, y):
+    a, b = x
+    c, d = y
+    return (single(single(a * c) - single(b * d)), single(single(a * d) + single(b * c)))
+
+
+def _freciprocal(z):
+    """1/z by the library's complex division in single precision."""
+    c, d = z
+    if abs(d) > abs(c):
+        r = single(div(c, d))
+        t = single(d + single(c * r))
+        return (single(div(r, t)), single(div(-1.0, t)))
+    r = single(div(d, c))
+    t = single(c + single(d * r))
+    return (single(div(1.0, t)), single(div(-r, t)))
+
+
+def cpowi(z, n):
+    """z^n for a single-precision complex z (a pair of singles) and an int32
+    n, by repeated squaring; the first factor is taken as it is (no product
+    with 1), and a negative n raises 1/z to -n, also for n = -2^31."""
+    if n == 0:
+        return (1.0, 0.0)
+    e = n
+    if n < 0:
+        z = _freciprocal(z)
+        e = -n
+    result, first = (1.0, 0.0), True
+    while True:
+        if e & 1:
+            result = z if first else _fmul(result, z)
+            first = False
+        e >>= 1
+        if e == 0:
+            break
+        z = _fmul(z, z)
+    return result
+
+
 # ---- Bessel functions --------------------------------------------------------
 
 def besselj_search(n, z):
