@@ -448,6 +448,25 @@ def tables():
                     t.add((gg, a, x), (fn(gg, a, x),))
         T.append(t)
 
+    # The single-precision rounding of df_Ith shows how its double value was
+    # formed only next to a tie: cases one double ulp below, at and above
+    # ties, located along the length (each step of lt moves the value by
+    # about one ulp) at monatomic and diatomic gases, everyday radii and
+    # lengths, and over the table's whole range.
+    t = Table("df_Ith_ties", "d d d", "f", "no",
+              "gamma, a mm, a length m; the double value -1, 0, +1 ulp from a single tie")
+    t.routine = "df_Ith"
+    for k in range(150):
+        if k % 3 == 0:
+            g, a, x = rng.uniform(1.62, 1.70), logu(rng, 20, 150), logu(rng, 1e-8, 2e-6)
+        elif k % 3 == 1:
+            g, a, x = rng.uniform(1.28, 1.42), logu(rng, 20, 150), logu(rng, 1e-8, 2e-6)
+        else:
+            g, a, x = rng.uniform(1.0, 1.7), logu(rng, 5, 300), logu(rng, 1e-9, 2e-4)
+        for xx in near_ties(lambda u: m.df_Ith_double(g, a, u), x):
+            t.add((g, a, xx), (m.df_Ith(g, a, xx),))
+    T.append(t)
+
     t = Table("df_th", "d d d d d d d d", "d", "no",
               "gamma, dt m, dcu m, lt m, kappa W/(m K), kcu W/(m K), a mm, f Hz")
     t2 = Table("g_t", "d d d d d d d d d", "d", "no",

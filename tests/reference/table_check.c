@@ -22,9 +22,9 @@
 const char *const velk_table_names[] = {
     "Ell_Req", "cpowi", "Eps_TE1n", "Eps_TM1n", "I_t", "O2dZ2AC", "besselj", "besselj_steps",
     "normbesselj", "hte", "htm",
-    "sortfreq", "cp_cu", "d_sk", "d_t", "d_v", "df_CuTh", "df_Ith", "df_dcTE", "df_dcTM1n",
-    "df_dth", "df_ducts", "df_mic", "df_skTE", "df_skTM1n", "df_th", "dzm2_zTE1n", "dzm2_zTM1n",
-    "f_id", "g_Cu", "g_b", "g_t", "g_th", "g_thO2", "k_cu", NULL};
+    "sortfreq", "cp_cu", "d_sk", "d_t", "d_v", "df_CuTh", "df_Ith", "df_Ith_ties", "df_dcTE",
+    "df_dcTM1n", "df_dth", "df_ducts", "df_mic", "df_skTE", "df_skTM1n", "df_th", "dzm2_zTE1n",
+    "dzm2_zTM1n", "f_id", "g_Cu", "g_b", "g_t", "g_th", "g_thO2", "k_cu", NULL};
 
 /* Relative bounds where the C runtime is not x86-64 glibc, with headroom
  * over what the cross builds show: besselj up to 4.6e-16 of |J| (cabs and
