@@ -569,6 +569,37 @@ def tables():
         t.add((r, L, N, *base, n), (m.df_ducts(r, L, N, *base, n),))
     T.append(t)
 
+    # Everyday chains: 2 to 4 sections of radii 0.3 to 3 mm and lengths 10 to
+    # 1000 mm in argon or helium near 273 K at 100 kPa to 1 MPa, at the
+    # frequency of the mode asked for; the far sections are seen through the
+    # arms of the near ones, so the last bits of every arm and of the cascade
+    # reach the result.
+    t = Table("df_ducts_chains", "dN dN i d d d d d d d d i", "z", "yes cabs cexp csqrt ctanh csinh",
+              "radii mm, lengths mm, N, rho, cp, c, gamma, kappa, eta, a mm, f Hz, n; "
+              "argon and helium, 2 to 4 sections")
+    t.routine = "df_ducts"
+    # molar mass kg/mol, cp J/(kg K), kappa W/(m K), eta Pa s near 273 K
+    gases = [(0.039948, 520.33, 0.01641, 2.10e-5), (0.0040026, 5193.2, 0.1422, 1.87e-5)]
+    made = 0
+    while made < 120:
+        mw, cp, kappa, eta = gases[made % 2]
+        tk, p = rng.uniform(250.0, 300.0), logu(rng, 1e5, 1e6)
+        wobble = lambda: rng.uniform(0.98, 1.02)  # real-gas and table differences
+        gamma = 5.0 / 3.0 * rng.uniform(0.999, 1.003)
+        rho, c = p * mw / (m.RGAS * tk), math.sqrt(gamma * m.RGAS * tk / mw) * wobble()
+        cp, kappa, eta = cp * wobble(), kappa * wobble(), eta * wobble()
+        a, n = logu(rng, 20.0, 150.0), rng.randint(2, 13)
+        f = c * m.ZAC[n - 1] / (2.0 * math.pi * 0.001 * a)
+        N = rng.randint(2, 4)
+        r = [logu(rng, 0.3, 3.0) for _ in range(N)]
+        L = [logu(rng, 10.0, 1000.0) for _ in range(N)]
+        dmin = min(m.d_v(eta, rho, f), m.d_t(kappa, rho, cp, f))
+        if max(r) * 0.001 / dmin >= 690.0:
+            continue
+        args = (r, L, N, rho, cp, c, gamma, kappa, eta, a, f, n)
+        t.add(args, (m.df_ducts(*args),))
+        made += 1
+    T.append(t)
     return T
 
 

@@ -23,13 +23,15 @@ const char *const velk_table_names[] = {
     "Ell_Req", "cpowi", "Eps_TE1n", "Eps_TM1n", "I_t", "O2dZ2AC", "besselj", "besselj_steps",
     "normbesselj", "hte", "htm",
     "sortfreq", "cp_cu", "d_sk", "d_t", "d_v", "df_CuTh", "df_Ith", "df_Ith_ties", "df_dcTE",
-    "df_dcTM1n", "df_dth", "df_ducts", "df_mic", "df_skTE", "df_skTM1n", "df_th", "dzm2_zTE1n",
-    "dzm2_zTM1n", "f_id", "g_Cu", "g_b", "g_t", "g_th", "g_thO2", "k_cu", NULL};
+    "df_dcTM1n", "df_dth", "df_ducts", "df_ducts_chains", "df_mic", "df_skTE", "df_skTM1n",
+    "df_th", "dzm2_zTE1n", "dzm2_zTM1n", "f_id", "g_Cu", "g_b", "g_t", "g_th", "g_thO2", "k_cu",
+    NULL};
 
 /* Relative bounds where the C runtime is not x86-64 glibc, with headroom
  * over what the cross builds show: besselj up to 4.6e-16 of |J| (cabs and
  * cexp), df_ducts up to 1.4e-12 of |df + i g| (the complex square root,
- * tanh and sinh, and the Bessel functions), Ell_Req, g_b and k_cu a few ulps
+ * tanh and sinh, and the Bessel functions; its everyday chains
+ * df_ducts_chains about three times as sensitive to them), Ell_Req, g_b and k_cu a few ulps
  * (pow, exp), cp_cu up to 511 ulps (log and pow: an error of the logarithm
  * is multiplied by the polynomial's slope before pow(10, s)).  The table
  * besselj_steps holds arguments at which the last bit of |z| or of the stop
@@ -41,7 +43,7 @@ static const struct {
     double bound;
 } bounds[] = {
     {"besselj", 2e-15},  {"besselj_steps", 1e-10}, {"normbesselj", 2e-15},
-    {"df_ducts", 1e-11}, {"Ell_Req", 2e-15},
+    {"df_ducts", 1e-11}, {"df_ducts_chains", 1e-11}, {"Ell_Req", 2e-15},
     {"g_b", 2e-15},      {"k_cu", 4e-15},        {"cp_cu", 2.3e-13},
 };
 
