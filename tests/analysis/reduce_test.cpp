@@ -1,6 +1,10 @@
 // The reduction inverts the budget; the uncertainties follow the inputs'.
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +119,122 @@ TEST(Reduce, FitsAnExactIsothermAndGivesRWhenTIsGiven) {
     EXPECT_EQ(x.fit.dof, 1);
     EXPECT_EQ(x.r_gas, x.a0 * r.mw / (r.gamma0 * 273.16));
     EXPECT_EQ(x.k_b, x.r_gas / avogadro);
+}
+
+// Weighted least squares written out: the normal equations
+// sum_i w_i x_ik x_il b_l = sum_i w_i x_ik y_i with y = c^2, x_ik = p_i^t_k
+// (p in units of the largest pressure) and w_i = 1/u(c_i^2)^2,
+// u(c^2) = 2 c u_c, solved by Gauss-Jordan elimination in long double; the
+// coefficients' standard uncertainties from the inverse normal matrix
+// scaled by chi^2/(n - terms).
+struct WeightedFit {
+    std::vector<double> coef, u;
+    double chi2_reduced;
+};
+WeightedFit weighted_fit(const std::vector<double> &p_kpa, const std::vector<double> &c,
+                         const std::vector<double> &u_c, const std::vector<int> &terms) {
+    const std::size_t n = p_kpa.size(), m = terms.size();
+    double pmax = 0;
+    for (const double p : p_kpa) pmax = std::max(pmax, 1000.0 * p);
+    std::vector<std::vector<long double>> a(m, std::vector<long double>(2 * m + 1, 0.0L));
+    auto x = [&](std::size_t i, std::size_t k) {
+        return std::pow(static_cast<long double>(1000.0 * p_kpa[i] / pmax), terms[k]);
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        const long double sigma = 2.0L * c[i] * u_c[i], w = 1.0L / (sigma * sigma);
+        const long double y = static_cast<long double>(c[i]) * c[i];
+        for (std::size_t k = 0; k < m; ++k) {
+            for (std::size_t l = 0; l < m; ++l) a[k][l] += w * x(i, k) * x(i, l);
+            a[k][2 * m] += w * x(i, k) * y;
+        }
+    }
+    for (std::size_t k = 0; k < m; ++k) a[k][m + k] = 1.0L;  // [N | I | X^T W y]
+    for (std::size_t k = 0; k < m; ++k) {
+        std::size_t piv = k;
+        for (std::size_t r = k + 1; r < m; ++r)
+            if (std::fabs(a[r][k]) > std::fabs(a[piv][k])) piv = r;
+        std::swap(a[k], a[piv]);
+        for (std::size_t r = 0; r < m; ++r) {
+            if (r == k) continue;
+            const long double q = a[r][k] / a[k][k];
+            for (std::size_t col = k; col <= 2 * m; ++col) a[r][col] -= q * a[k][col];
+        }
+    }
+    std::vector<long double> b(m);
+    for (std::size_t k = 0; k < m; ++k) b[k] = a[k][2 * m] / a[k][k];
+    long double chi2 = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        long double fit = 0;
+        for (std::size_t k = 0; k < m; ++k) fit += b[k] * x(i, k);
+        const long double sigma = 2.0L * c[i] * u_c[i];
+        const long double d = (static_cast<long double>(c[i]) * c[i] - fit) / sigma;
+        chi2 += d * d;
+    }
+    WeightedFit out;
+    out.chi2_reduced = static_cast<double>(chi2 / static_cast<long double>(n - m));
+    for (std::size_t k = 0; k < m; ++k) {
+        const long double unit = std::pow(static_cast<long double>(pmax), terms[k]);
+        const long double var = a[k][m + k] / a[k][k] * chi2 / static_cast<long double>(n - m);
+        out.coef.push_back(static_cast<double>(b[k] / unit));
+        out.u.push_back(static_cast<double>(std::sqrt(var) / unit));
+    }
+    return out;
+}
+
+TEST(Reduce, IsothermWeighsEachPointByTheUncertaintyOfItsSpeedSquared) {
+    // The example's six state points, made off the isotherm by hand: each
+    // point's frequencies moved together by tens of ppm (its mean speed off
+    // the curve) and apart by 1 to 50 ppm (the scatter of its five modes, so
+    // each mean speed has its own uncertainty).  A0, A1, A2 and their
+    // statistical uncertainties against the normal equations above; the
+    // weights 1/u^2 matter here, so that a fit with the wrong weights (1/u,
+    // equal weights) is told apart.
+    ReduceInput in = read_reduce_input(load(VELK_REDUCE_EXAMPLE));
+    in.u.clear();
+    const double offset_ppm[] = {30, -20, 50, -40, 10, -25}, scatter_ppm[] = {1, 20, 3, 50, 8, 2};
+    const double pattern[] = {1.0, -1.0, 0.5, -0.5, 0.0};
+    ASSERT_EQ(in.points.size(), std::size(offset_ppm));
+    for (std::size_t i = 0; i < in.points.size(); ++i) {
+        ASSERT_EQ(in.points[i].modes.size(), std::size(pattern));
+        for (std::size_t j = 0; j < std::size(pattern); ++j)
+            in.points[i].modes[j].f *= 1.0 + 1e-6 * (offset_ppm[i] + scatter_ppm[i] * pattern[j]);
+    }
+    const Reduction r = reduce(in);
+    std::vector<double> p, c, u, ones;
+    for (const PointResult &pt : r.points) {
+        p.push_back(pt.p);
+        c.push_back(pt.c);
+        u.push_back(pt.u_c_stat);
+        ones.push_back(1.0);
+    }
+    ASSERT_EQ(in.terms, (std::vector<int>{0, 1, 2}));
+    const WeightedFit want = weighted_fit(p, c, u, in.terms);
+    ASSERT_EQ(r.fit.coef.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_NEAR(r.fit.coef[k] / want.coef[k] - 1.0, 0.0, 1e-9) << "A" << in.terms[k];
+        EXPECT_NEAR(r.fit.u_stat[k] / want.u[k] - 1.0, 0.0, 1e-7) << "u(A" << in.terms[k] << ")";
+    }
+    EXPECT_NEAR(r.fit.chi2_reduced / want.chi2_reduced - 1.0, 0.0, 1e-7);
+    EXPECT_EQ(r.fit.dof, 3);
+    EXPECT_EQ(r.a0, r.fit.coef[0]);
+    // The same data under wrong weights move A0 by far more than the tolerance.
+    std::vector<double> sqrt_u;
+    for (const double x : u) sqrt_u.push_back(std::sqrt(x));
+    for (const auto &wrong : {weighted_fit(p, c, ones, in.terms), weighted_fit(p, c, sqrt_u, in.terms)})
+        EXPECT_GT(std::fabs(wrong.coef[0] / want.coef[0] - 1.0), 1e-6);
+
+    // Weights fixed from another reduction (as the propagation does): the
+    // uncertainties taken from there, the speeds from this one.
+    Reduction fixed = r;
+    const double u_set[] = {0.004, 0.0005, 0.02, 0.001, 0.009, 0.0002};  // m/s, by hand
+    ASSERT_EQ(fixed.points.size(), std::size(u_set));
+    std::vector<double> u_fixed(std::begin(u_set), std::end(u_set));
+    for (std::size_t i = 0; i < fixed.points.size(); ++i) fixed.points[i].u_c_stat = u_fixed[i];
+    const Reduction again = reduce(in, &fixed);
+    const WeightedFit want_fixed = weighted_fit(p, c, u_fixed, in.terms);
+    for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_NEAR(again.fit.coef[k] / want_fixed.coef[k] - 1.0, 0.0, 1e-9) << "A" << in.terms[k];
+    EXPECT_GT(std::fabs(want_fixed.coef[0] / want.coef[0] - 1.0), 1e-6);
 }
 
 TEST(Reduce, RejectsInputThatCannotBeReduced) {
