@@ -2,7 +2,9 @@
 """Writes the bit-pattern tables of tests/reference/tables from the reference
 model velk_model.py.
 
-One file per routine.  Header lines start with '#':
+One file per table (a routine may have a second one for arguments of one
+kind, named after them: besselj_steps, df_Ith_ties, df_ducts_chains).
+Header lines start with '#':
     # routine: NAME
     # args: TYPES        d double (16 hex digits of its bit pattern),
                          f single (8 hex digits), i int32 (decimal), z complex
