@@ -27,13 +27,12 @@
 //
 // Accuracy
 //   Each result is the stated sequence of correctly rounded operations.
-#include "boundary_layer.hpp"
-
 #include <cmath>
 
 #include "frame/numeric.hpp"
+#include "velk/velk.hpp"
 
-namespace velk::acoustic {
+namespace velk {
 namespace {
 
 double metres(double mm) { return 0.001 * mm; }
@@ -43,13 +42,13 @@ double thermal_factor(double gamma, double a_m) { return (gamma - 1.0) / (a_m + 
 
 }  // namespace
 
-double viscous_length(double eta, double rho, double f, const Model &model) {
+double viscous_penetration(double eta, double rho, double f, const Model &model) {
     // sqrt(eta / (pi rho f))
     const double w = f * (rho * model.pi);
     return std::sqrt(eta / w);
 }
 
-double thermal_length(double kappa, double rho, double cp, double f, const Model &model) {
+double thermal_penetration(double kappa, double rho, double cp, double f, const Model &model) {
     // sqrt(kappa / (pi rho cp f))
     const double w = f * ((rho * model.pi) * cp);
     return std::sqrt(kappa / w);
@@ -117,4 +116,4 @@ double thermal_halfwidth_hz(double gamma, double dt, double dcu, double kappa, d
     return ((b + s) - o) * f;
 }
 
-}  // namespace velk::acoustic
+}  // namespace velk

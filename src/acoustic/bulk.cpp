@@ -14,8 +14,11 @@
 #include <cmath>
 
 #include "frame/tables.hpp"
+#include "velk/velk.hpp"
 
-namespace velk::acoustic {
+namespace velk {
+
+using acoustic::chi;
 
 double bulk_halfwidth(double c, double gamma, double dv, double dt, double f, const Model &model) {
     // g = (pi^2/c^2) ((gamma - 1) dt^2 + (4/3) dv^2) f^3
@@ -40,4 +43,4 @@ double mic_shift(double rmic, double a, double rho, double c) {
     return -x;
 }
 
-}  // namespace velk::acoustic
+}  // namespace velk

@@ -22,12 +22,15 @@
 #include <cmath>
 
 #include "frame/numeric.hpp"
+#include "velk/velk.hpp"
 
-namespace velk::acoustic {
+namespace velk {
+
+using acoustic::cp_ln10;
 
 double copper_conductivity(double t, double rrr) {
     // k = 1 / (w0 + wi + wi0)
-    using namespace kcu_fit;
+    using namespace acoustic::kcu_fit;
     const double beta = beta0 / rrr;
     const double betar = beta / betar0;
     const double p7 = p7_num / crt_pow(betar, p7_exp);
@@ -60,4 +63,4 @@ float shell_shift(double gamma, double a, double dcu, double kappa, double kcu) 
     return -static_cast<float>(shell_halfwidth(gamma, a, dcu, kappa, kcu));
 }
 
-}  // namespace velk::acoustic
+}  // namespace velk

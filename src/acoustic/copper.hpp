@@ -1,4 +1,5 @@
-// Copper properties and shell heat terms.  See copper.cpp.
+// The fit constants of the copper properties (copper.cpp), whose routines
+// are declared in velk.hpp.
 #pragma once
 
 namespace velk::acoustic {
@@ -27,14 +28,5 @@ inline constexpr double cp_ln10[4] = {
     static_cast<double>(12.2080717086792f),
     static_cast<double>(28.110124588012695f),
 };
-
-// Thermal conductivity of copper, W/(m K): t in K, rrr residual resistance ratio.
-double copper_conductivity(double t, double rrr);
-// Specific heat capacity of copper, J/(kg K): t in K.
-double copper_heat_capacity(double t);
-// Shell term of the relative half-width, (gamma - 1)/(2a) dcu kappa/kcu, a in mm.
-double shell_halfwidth(double gamma, double a, double dcu, double kappa, double kcu);
-// The negated shell term rounded to single precision (relative shift).
-float shell_shift(double gamma, double a, double dcu, double kappa, double kcu);
 
 }  // namespace velk::acoustic

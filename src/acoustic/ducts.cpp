@@ -31,6 +31,9 @@
 //   Bessel functions of all of them are evaluated first, side by side
 //   (besselj10_batch), and each frequency then takes its values in order;
 //   over many modes at one frequency they are evaluated once.
+//   boundary_layer_function gives F(z) alone, as step 4 forms it, one
+//   argument at a time or over an array (the arrays' Bessel functions side by
+//   side, wide arguments one at a time).
 //
 // Special cases
 //   N <= 0: Zin stays 0 and both outputs are NaN (0/0).  A zero length or a
@@ -47,23 +50,30 @@
 // Accuracy
 //   A single section agrees with the open-line formula Z tanh(Gamma L) to
 //   rounding; the Bessel quotient carries the accuracy of besselj.
-#include "ducts.hpp"
+#include "acoustic/ducts.hpp"
 
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <vector>
 
-#include "boundary_layer.hpp"
 #include "frame/numeric.hpp"
 #include "frame/tables.hpp"
 #include "special/bessel.hpp"
 #include "special/bessel_batch.hpp"
 #include "special/bessel_fast.hpp"
+#include "velk/velk.hpp"
 #include "wide_sections.hpp"
 
-namespace velk::acoustic {
+namespace velk {
 namespace {
+
+using acoustic::Arms;
+using acoustic::boundary_function_guarded;
+using acoustic::long_section;
+using acoustic::long_section_guarded;
+using acoustic::wide_argument;
 
 // A work array of N elements: on the stack for chains of up to StackN
 // sections, from the heap (nothrow) for longer ones.
@@ -132,13 +142,25 @@ struct LayerWaves {
     cplx kv, kt;
 };
 LayerWaves layer_waves(const DuctGas &gas, double f, const Model &model) {
-    const double dv = viscous_length(gas.eta, gas.rho, f, model);
-    const double dt = thermal_length(gas.kappa, gas.rho, gas.cp, f, model);
+    const double dv = viscous_penetration(gas.eta, gas.rho, f, model);
+    const double dt = thermal_penetration(gas.kappa, gas.rho, gas.cp, f, model);
     return {cdiv({1.0, -1.0}, real(dv)), cdiv({1.0, -1.0}, real(dt))};
 }
 
+// 2 J_1(z) / (z J_0(z)) from J_1 and J_0 at z.
+cplx layer_quotient(cplx z, const special::BesselPair &j) {
+    return cdiv(real(2.0) * j.j1, z * j.j0);
+}
+
+// F(z) of one argument: the quotient, and for a wide argument, where that
+// quotient may overflow, the guarded route of wide_sections.hpp.
+cplx layer_function(cplx w) {
+    auto direct = [](cplx x) { return layer_quotient(x, special::besselj10(x)); };
+    return wide_argument(w) ? boundary_function_guarded(w, direct) : direct(w);
+}
+
 template <class Bessel>
-DuctPerturbation evaluate(std::span<const double> rduct, std::span<const double> lduct,
+Perturbation evaluate(std::span<const double> rduct, std::span<const double> lduct,
                           const DuctGas &gas, double a, double f, std::int32_t n,
                           const Model &model, Bessel bessel_of) {
     const std::size_t count = rduct.size() < lduct.size() ? rduct.size() : lduct.size();
@@ -177,7 +199,7 @@ DuctPerturbation evaluate(std::span<const double> rduct, std::span<const double>
         if (wide_argument(z[0]) || wide_argument(z[1])) {
             cplx fw[2];
             for (int s = 0; s < 2; ++s) {
-                auto direct = [](cplx x) { return boundary_layer_function(x, Bessel::one(x)); };
+                auto direct = [](cplx x) { return layer_quotient(x, Bessel::one(x)); };
                 fw[s] = wide_argument(z[s]) ? boundary_function_guarded(z[s], direct) : direct(z[s]);
             }
             fv[j] = fw[0];
@@ -187,8 +209,8 @@ DuctPerturbation evaluate(std::span<const double> rduct, std::span<const double>
         }
         special::BesselPair bessel[2];
         bessel_of.at(z, bessel);
-        fv[j] = boundary_layer_function(z[0], bessel[0]);
-        ft[j] = boundary_layer_function(z[1], bessel[1]);
+        fv[j] = layer_quotient(z[0], bessel[0]);
+        ft[j] = layer_quotient(z[1], bessel[1]);
     }
 
     // 6. Free-space wave number, as ik.
@@ -233,26 +255,24 @@ DuctPerturbation evaluate(std::span<const double> rduct, std::span<const double>
 
 }  // namespace
 
-// 2 J_1(z) / (z J_0(z))
-cplx boundary_layer_function(cplx z, const special::BesselPair &j) {
-    return cdiv(real(2.0) * j.j1, z * j.j0);
-}
-
-DuctPerturbation duct_perturbation(std::span<const double> rduct, std::span<const double> lduct,
-                                   const DuctGas &gas, double a, double f, std::int32_t n,
-                                   const Model &model) {
+Perturbation duct_perturbation(std::span<const double> rduct, std::span<const double> lduct,
+                               const DuctGas &gas, double a, double f, std::int32_t n,
+                               const Model &model) {
     return evaluate(rduct, lduct, gas, a, f, n, model, FastBessel{});
 }
 
-DuctPerturbation duct_perturbation_plain(std::span<const double> rduct,
-                                         std::span<const double> lduct, const DuctGas &gas,
-                                         double a, double f, std::int32_t n, const Model &model) {
+Perturbation acoustic::duct_perturbation_plain(std::span<const double> rduct,
+                                               std::span<const double> lduct, const DuctGas &gas,
+                                               double a, double f, std::int32_t n,
+                                               const Model &model) {
     return evaluate(rduct, lduct, gas, a, f, n, model, PlainBessel{});
 }
 
 void duct_perturbation(std::span<const double> rduct, std::span<const double> lduct,
                        const DuctGas &gas, double a, std::span<const double> f, std::int32_t n,
-                       const Model &model, std::span<DuctPerturbation> out) {
+                       std::span<Perturbation> out, const Model &model) {
+    if (out.size() != f.size())
+        throw std::invalid_argument("velk::duct_perturbation: out and f differ in length");
     const std::size_t count = rduct.size() < lduct.size() ? rduct.size() : lduct.size();
     // The viscous and thermal arguments of every section at every frequency,
     // formed as evaluate forms them, evaluated together.
@@ -276,7 +296,9 @@ void duct_perturbation(std::span<const double> rduct, std::span<const double> ld
 
 void duct_perturbation(std::span<const double> rduct, std::span<const double> lduct,
                        const DuctGas &gas, double a, double f, std::span<const std::int32_t> n,
-                       const Model &model, std::span<DuctPerturbation> out) {
+                       std::span<Perturbation> out, const Model &model) {
+    if (out.size() != n.size())
+        throw std::invalid_argument("velk::duct_perturbation: out and n differ in length");
     if (n.empty()) return;
     const std::size_t count = rduct.size() < lduct.size() ? rduct.size() : lduct.size();
     std::vector<special::BesselPair> pairs(2 * count);
@@ -294,4 +316,28 @@ void duct_perturbation(std::span<const double> rduct, std::span<const double> ld
         out[k] = evaluate(rduct, lduct, gas, a, f, n[k], model, Precomputed{pairs.data()});
 }
 
-}  // namespace velk::acoustic
+complex boundary_layer_function(complex z) {
+    const cplx f = layer_function({z.real(), z.imag()});
+    return {f.re, f.im};
+}
+
+void boundary_layer_function(std::span<const complex> z, std::span<complex> out) {
+    if (out.size() != z.size())
+        throw std::invalid_argument("velk::boundary_layer_function: out differs in length from z");
+    // Wide arguments are evaluated one at a time (see layer_function); the
+    // lanes evaluate a cheap stand-in in their place.
+    std::vector<cplx> w(z.size());
+    for (std::size_t k = 0; k < z.size(); ++k) {
+        w[k] = {z[k].real(), z[k].imag()};
+        if (wide_argument(w[k])) w[k] = kStandIn;
+    }
+    std::vector<special::BesselPair> j(w.size());
+    special::besselj10_batch(w, j);
+    for (std::size_t k = 0; k < w.size(); ++k) {
+        const cplx zk{z[k].real(), z[k].imag()};
+        const cplx f = wide_argument(zk) ? layer_function(zk) : layer_quotient(zk, j[k]);
+        out[k] = {f.re, f.im};
+    }
+}
+
+}  // namespace velk

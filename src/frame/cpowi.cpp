@@ -2,12 +2,19 @@
 // precision with plain products.  n = 0 gives (1, 0) whatever z is; a negative
 // n raises the reciprocal of z (the library's complex division, in single
 // precision) to -n, also for n = -2^31.
-#include "cpowi.hpp"
-
 #include <cmath>
+#include <complex>
+#include <cstdint>
 
-namespace velk::frame {
+#include "velk/velk.hpp"
+
+namespace velk {
 namespace {
+
+struct fcplx {
+    float re = 0.0f;
+    float im = 0.0f;
+};
 
 fcplx mul(fcplx x, fcplx y) { return {x.re * y.re - x.im * y.im, x.re * y.im + x.im * y.re}; }
 
@@ -23,9 +30,7 @@ fcplx reciprocal(fcplx z) {
     return {1.0f / t, -r / t};
 }
 
-}  // namespace
-
-fcplx cpowi(fcplx z, std::int32_t n) {
+fcplx cpowi_parts(fcplx z, std::int32_t n) {
     if (n == 0) return {1.0f, 0.0f};
     std::uint32_t e = static_cast<std::uint32_t>(n);
     if (n < 0) {
@@ -46,4 +51,11 @@ fcplx cpowi(fcplx z, std::int32_t n) {
     return result;
 }
 
-}  // namespace velk::frame
+}  // namespace
+
+std::complex<float> cpowi(std::complex<float> z, std::int32_t n) {
+    const fcplx w = cpowi_parts({z.real(), z.imag()}, n);
+    return {w.re, w.im};
+}
+
+}  // namespace velk

@@ -11,7 +11,7 @@ extern "C" {
 
 VELK_API void VELK_CALL __velk_MOD_sortfreq(const velk_descriptor *fsort, const double *fa,
                                            const double *fb, const double *fc) {
-    velk::shape::sort_frequencies(*fsort, *fa, *fb, *fc);
+    velk::sort_frequencies(*fsort, *fa, *fb, *fc);
 }
 
 VELK_API double VELK_CALL __velk_MOD_hte(const double *z) { return velk::te_family_factor(*z); }

@@ -2,10 +2,11 @@
 // depends only on the eigenvalue z times the quadratic form of the two
 // deformation parameters, q = e1^2 - e1 e2 + e2^2.
 //
-// dzm2_zTE1n: t = 22 z^2 / 375 - 2/225, z = zte(n).
-// dzm2_zTM1n: r = 2 (33 z^8 - 245 z^6 + 714 z^4 - 1152 z^2 + 160) / (1125 (z^2 - 2)^3),
+// second_order_te1n (dzm2_zTE1n): t = 22 z^2 / 375 - 2/225, z = zte(n).
+// second_order_tm1n (dzm2_zTM1n): r = 2 (33 z^8 - 245 z^6 + 714 z^4 - 1152 z^2 + 160) / (1125 (z^2 - 2)^3),
 //             z = ztm(n); the pole at z^2 = 2 is far below ztm(1)^2 (about 7.53).
-// O2dZ2AC:    t = 8 z^2 / 135, z = zac(n); the parameters come as one array.
+// second_order_ac (O2dZ2AC): t = 8 z^2 / 135, z = zac(n); its export takes
+//             the parameters as one array.
 //
 // Everything is evaluated in double in the order written; only the final
 // product is rounded (to nearest) to single precision and returned as such.
@@ -17,6 +18,7 @@
 
 #include "frame/tables.hpp"
 #include "shape/shape.hpp"
+#include "velk/velk.hpp"
 
 namespace velk::shape {
 namespace {
@@ -52,22 +54,27 @@ double ac_second_order_factor(double z) {
     return (8.0 * (z * z)) / 135.0;
 }
 
-float dzm2_te1n(double eps1, double eps2, std::int32_t n, const Model &model) {
-    const double t = te1n_second_order_factor(zte_at(model, n));
+}  // namespace velk::shape
+
+namespace velk {
+
+using shape::quadratic_form;
+
+float second_order_te1n(double eps1, double eps2, std::int32_t n, const Model &model) {
+    const double t = shape::te1n_second_order_factor(zte_at(model, n));
     return static_cast<float>(t * quadratic_form(eps1, eps2));
 }
 
-float dzm2_tm1n(double eps1, double eps2, std::int32_t n, const Model &model) {
-    const double r = tm1n_second_order_factor(ztm_at(model, n));
+float second_order_tm1n(double eps1, double eps2, std::int32_t n, const Model &model) {
+    const double r = shape::tm1n_second_order_factor(ztm_at(model, n));
     return static_cast<float>(r * quadratic_form(eps1, eps2));
 }
 
-float o2dz2_ac(std::span<const double, 2> eps, std::int32_t n, const Model &model) {
-    const double t = ac_second_order_factor(zac_at(model, n));
-    const double e1 = eps[0], e2 = eps[1];
+float second_order_ac(double e1, double e2, std::int32_t n, const Model &model) {
+    const double t = shape::ac_second_order_factor(zac_at(model, n));
     // (e1 e1 - e2 e1) + e2 e2
     const double q = (e1 * e1 - e2 * e1) + e2 * e2;
     return static_cast<float>(t * q);
 }
 
-}  // namespace velk::shape
+}  // namespace velk

@@ -1,7 +1,7 @@
 // Microwave triplets: ascending sort through an array descriptor, the TE1n
 // and TM1n mode-family factors and the deformation parameters of a triplet.
 //
-// sortfreq: seven work slots w1..w7, -1 marking an empty slot.  fa goes to w4;
+// sort_frequencies (sortfreq): seven work slots w1..w7, -1 marking an empty slot.  fa goes to w4;
 //   fb to w2 if fa > fb, else (also for a NaN) to w6; fc in front of the first
 //   stored value greater than it, else to w7.  The non-empty slots are then
 //   written out in slot order as elements 1, 2, ... of the output array, element
@@ -28,10 +28,11 @@
 //   The inputs are read before anything is written, so the output array may
 //   overlap them.
 //
-// hte = (4 + z^2) / (z^2 - 2); htm = (4 + 2 z^2) / (15 z^2 - 2), no pole at any
+// te_family_factor, tm_family_factor (hte, htm):
+//   hte = (4 + z^2) / (z^2 - 2); htm = (4 + 2 z^2) / (15 z^2 - 2), no pole at any
 //   tabulated eigenvalue.
 //
-// Eps_TE1n, Eps_TM1n: with the triplet sorted, f1 <= f2 <= f3, and the mean fm,
+// deformation_te1n, deformation_tm1n (Eps_TE1n, Eps_TM1n): with the triplet sorted, f1 <= f2 <= f3, and the mean fm,
 //   eps1 = (f2^2 - f1^2) / (3 fm^2 h), eps2 = (f2^2 - f3^2) / (3 fm^2 h),
 //   h = hte(zte(n)) or htm(ztm(n)).
 //   Special cases: a mode number outside the table gives quiet NaN in both
@@ -47,8 +48,9 @@
 #include "frame/numeric.hpp"
 #include "frame/tables.hpp"
 #include "shape/shape.hpp"
+#include "velk/velk.hpp"
 
-namespace velk::shape {
+namespace velk {
 namespace {
 
 constexpr double empty = -1.0;
@@ -68,7 +70,7 @@ bool within_address_space(const double *base, std::int64_t stride, int count) {
 
 Deformation from_triplet(double fa, double fb, double fc, double h) {
     std::array<double, 3> f{};
-    if (sort_frequencies(triplet_descriptor(f.data()), fa, fb, fc) < 3) return {qnan, qnan};
+    if (sort_frequencies(shape::triplet_descriptor(f.data()), fa, fb, fc) < 3) return {qnan, qnan};
     // fm = (((0 + f1) + f2) + f3) / 3
     double s = 0.0;
     s = s + f[0];
@@ -114,7 +116,13 @@ int sort_frequencies(const velk_descriptor &out, double fa, double fb, double fc
     return count;
 }
 
-velk_descriptor triplet_descriptor(double *first) {
+SortedTriplet sort_frequencies(double fa, double fb, double fc) {
+    SortedTriplet s;
+    s.count = sort_frequencies(shape::triplet_descriptor(s.f.data()), fa, fb, fc);
+    return s;
+}
+
+velk_descriptor shape::triplet_descriptor(double *first) {
     velk_descriptor d{};
     d.base = first;
     d.offset = -1;
@@ -140,12 +148,12 @@ double tm_family_factor(double z) {
     return (4.0 + (z * z + z * z)) / (15.0 * (z * z) - 2.0);
 }
 
-Deformation eps_te1n(double fa, double fb, double fc, std::int32_t n, const Model &model) {
+Deformation deformation_te1n(double fa, double fb, double fc, std::int32_t n, const Model &model) {
     return from_triplet(fa, fb, fc, te_family_factor(zte_at(model, n)));
 }
 
-Deformation eps_tm1n(double fa, double fb, double fc, std::int32_t n, const Model &model) {
+Deformation deformation_tm1n(double fa, double fb, double fc, std::int32_t n, const Model &model) {
     return from_triplet(fa, fb, fc, tm_family_factor(ztm_at(model, n)));
 }
 
-}  // namespace velk::shape
+}  // namespace velk

@@ -18,10 +18,10 @@ bool same(double a, double b) {
            std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
-void expect_same(const std::vector<double> &r, const std::vector<double> &l, const ac::DuctGas &gas,
+void expect_same(const std::vector<double> &r, const std::vector<double> &l, const velk::DuctGas &gas,
                  double a, double f, std::int32_t n) {
-    const ac::DuctPerturbation fast = ac::duct_perturbation(r, l, gas, a, f, n, velk::Model{});
-    const ac::DuctPerturbation plain = ac::duct_perturbation_plain(r, l, gas, a, f, n, velk::Model{});
+    const velk::Perturbation fast = velk::duct_perturbation(r, l, gas, a, f, n, velk::Model{});
+    const velk::Perturbation plain = ac::duct_perturbation_plain(r, l, gas, a, f, n, velk::Model{});
     EXPECT_TRUE(same(fast.df, plain.df) && same(fast.g, plain.g))
         << r.size() << " sections, r0 = " << r[0] << ", f = " << f << ": fast "
         << velk::test::describe(fast.df) << " " << velk::test::describe(fast.g) << ", plain "
@@ -29,7 +29,7 @@ void expect_same(const std::vector<double> &r, const std::vector<double> &l, con
 }
 
 // Argon at 273 K and 100 kPa.
-const ac::DuctGas kArgon{1.7606, 520.3, 307.8, 1.6667, 0.01642, 2.1e-5};
+const velk::DuctGas kArgon{1.7606, 520.3, 307.8, 1.6667, 0.01642, 2.1e-5};
 
 TEST(DuctsFast, BenchmarkChains) {
     for (int sections : {1, 2, 4, 8}) {
@@ -45,7 +45,7 @@ TEST(DuctsFast, BenchmarkChains) {
 TEST(DuctsFast, WideChainsAtHighPressure) {
     // Argon at about 10 MPa: every section past r/delta = 700, some near the
     // switch to the wide route.
-    ac::DuctGas gas = kArgon;
+    velk::DuctGas gas = kArgon;
     gas.rho *= 100.0;
     for (double f : {3000.0, 3100.0, 20000.0}) {
         expect_same({2.0, 5.0, 10.0}, {30.0, 100.0, 400.0}, gas, 50.0, f, 2);
@@ -63,7 +63,7 @@ TEST(DuctsFast, RandomChains) {
             r.push_back(std::exp(std::log(0.005) + unit(rng) * std::log(2000.0)));  // 0.005..10 mm
             l.push_back(0.1 + 100.0 * unit(rng));
         }
-        ac::DuctGas gas = kArgon;
+        velk::DuctGas gas = kArgon;
         gas.rho *= 0.01 + 10.0 * unit(rng);
         const double f = 100.0 + 20000.0 * unit(rng);
         expect_same(r, l, gas, 20.0 + 80.0 * unit(rng), f, 2 + t % 12);
@@ -86,20 +86,20 @@ TEST(DuctsFast, SweepsOverFrequenciesAndModes) {
         std::vector<double> f{0.0, std::nan(""), 1e-3, 1e7};
         while (f.size() < 60) f.push_back(std::exp(std::log(10.0) + unit(rng) * std::log(3000.0)));
         const double a = 20.0 + 80.0 * unit(rng);
-        std::vector<ac::DuctPerturbation> got(f.size());
-        ac::duct_perturbation(r, l, kArgon, a, f, 2 + t % 12, velk::Model{}, got);
+        std::vector<velk::Perturbation> got(f.size());
+        velk::duct_perturbation(r, l, kArgon, a, f, 2 + t % 12, got, velk::Model{});
         for (std::size_t k = 0; k < f.size(); ++k) {
-            const ac::DuctPerturbation want =
-                ac::duct_perturbation(r, l, kArgon, a, f[k], 2 + t % 12, velk::Model{});
+            const velk::Perturbation want =
+                velk::duct_perturbation(r, l, kArgon, a, f[k], 2 + t % 12, velk::Model{});
             EXPECT_TRUE(same(got[k].df, want.df) && same(got[k].g, want.g))
                 << sections << " sections, f = " << f[k];
         }
         const std::vector<std::int32_t> modes{0, 1, 2, 5, 13, 16, 17, -3};
-        std::vector<ac::DuctPerturbation> by_mode(modes.size());
-        ac::duct_perturbation(r, l, kArgon, a, f[5], modes, velk::Model{}, by_mode);
+        std::vector<velk::Perturbation> by_mode(modes.size());
+        velk::duct_perturbation(r, l, kArgon, a, f[5], modes, by_mode, velk::Model{});
         for (std::size_t k = 0; k < modes.size(); ++k) {
-            const ac::DuctPerturbation want =
-                ac::duct_perturbation(r, l, kArgon, a, f[5], modes[k], velk::Model{});
+            const velk::Perturbation want =
+                velk::duct_perturbation(r, l, kArgon, a, f[5], modes[k], velk::Model{});
             EXPECT_TRUE(same(by_mode[k].df, want.df) && same(by_mode[k].g, want.g))
                 << sections << " sections, mode " << modes[k];
         }

@@ -109,10 +109,10 @@ TEST(WideSections, DuctsFiniteAndSmoothAtAnyPressure) {
             std::vector<double> v[2];
             for (int s = 0; s <= 400; ++s) {
                 const double p = 1e3 * std::pow(2e4, s / 400.0);  // Pa
-                const ac::DuctGas gas{p * 1.76e-5, 520.3, 307.8, 1.6667, 0.01642, 2.1e-5};
+                const velk::DuctGas gas{p * 1.76e-5, 520.3, 307.8, 1.6667, 0.01642, 2.1e-5};
                 const std::vector<double> r{rmm}, l{4.0};  // short: no duct resonance
                 std::feclearexcept(FE_ALL_EXCEPT);
-                const ac::DuctPerturbation d = ac::duct_perturbation(r, l, gas, 50.0, f, 2, velk::Model{});
+                const velk::Perturbation d = velk::duct_perturbation(r, l, gas, 50.0, f, 2, velk::Model{});
                 ASSERT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0)
                     << "r = " << rmm << " mm, f = " << f << " Hz, p = " << p << " Pa";
                 ASSERT_TRUE(std::isfinite(d.df) && std::isfinite(d.g))

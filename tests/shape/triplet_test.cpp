@@ -137,7 +137,7 @@ TEST(SortFreq, MinusOneIsDroppedAndOnlyTheRestIsWritten) {
         std::vector<std::size_t> at;
         for (std::size_t k = 0; k < c.want.size(); ++k) at.push_back(k);
         expect_storage(out.storage, written(at, c.want));
-        EXPECT_EQ(velk::shape::sort_frequencies(out.desc, c.fa, c.fb, c.fc),
+        EXPECT_EQ(velk::sort_frequencies(out.desc, c.fa, c.fb, c.fc),
                   static_cast<int>(c.want.size()));
     }
 }
@@ -206,7 +206,7 @@ TEST(SortFreq, DescriptorRunningPastTheAddressSpaceGetsNothingWritten) {
     for (const Case &c : cases) {
         velk_descriptor d = velk::shape::triplet_descriptor(reinterpret_cast<double *>(c.base));
         d.stride = c.stride;
-        EXPECT_EQ(velk::shape::sort_frequencies(d, 3, 1, 2), 0) << std::hex << c.base;
+        EXPECT_EQ(velk::sort_frequencies(d, 3, 1, 2), 0) << std::hex << c.base;
     }
 }
 
