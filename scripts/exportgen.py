@@ -18,8 +18,8 @@ what the build, the tests and the host programs need:
 and the checked-in files (see checked_in below): hosts/excel/velk.bas (the
 VBA module, with hosts/excel/worksheet.bas.in, whose worksheet functions must
 be named VELK_ and a readable name in capitals), hosts/labview/README.md (the
-Call Library Function Node table) and hosts/matlab/names.h (the MEX
-gateway's names).
+Call Library Function Node table) and hosts/matlab/names.h and params.h
+(the MEX gateway's names and parameters).
 
 usage: exportgen.py TABLE KIND OUTPUT [DLL-NAME]
        exportgen.py TABLE --check-hosts SOURCE-DIR   (the checked-in files are current)
@@ -35,7 +35,7 @@ from exporttable.build import (gen_def, gen_dispatch, gen_host, gen_map,  # noqa
                                gen_stdcall_c, gen_stdcall_def, gen_stdcall_implib_def)
 from exporttable.excel import check_worksheet, gen_vba  # noqa: E402,F401
 from exporttable.labview import gen_labview  # noqa: E402,F401
-from exporttable.matlab import gen_names_h  # noqa: E402,F401
+from exporttable.matlab import gen_names_h, gen_params_h  # noqa: E402,F401
 from exporttable.reader import Param, Row, load  # noqa: E402,F401
 from exporttable.templates import HEAD  # noqa: E402,F401
 
@@ -60,7 +60,8 @@ def checked_in(rows, source_dir):
         worksheet = f.read().replace("\r\n", "\n").replace("\n", "\r\n")
     return {at("hosts", "excel", "velk.bas"): gen_vba(rows, worksheet),
             at("hosts", "labview", "README.md"): gen_labview(rows),
-            at("hosts", "matlab", "names.h"): gen_names_h(rows)}
+            at("hosts", "matlab", "names.h"): gen_names_h(rows),
+            at("hosts", "matlab", "params.h"): gen_params_h(rows)}
 
 
 BUILD_FILES = {"def": lambda rows, dll: gen_def(rows, dll),

@@ -5,7 +5,7 @@ build      the link's files: .def, version script, stdcall entries and .def
            files, the host programs' C table, the dispatch rows
 excel      the VBA module hosts/excel/velk.bas
 labview    the Call Library Function Node table hosts/labview/README.md
-matlab     the MEX gateway's names hosts/matlab/names.h
+matlab     the MEX gateway's tables hosts/matlab/names.h and params.h
 
 Each emitter takes the rows and gives the text of its file; the prose of the
 files is in templates/.  scripts/exportgen.py is the command line.
