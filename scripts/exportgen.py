@@ -18,8 +18,11 @@ what the build, the tests and the host programs need:
 and the checked-in files (see checked_in below): hosts/excel/velk.bas (the
 VBA module, with hosts/excel/worksheet.bas.in, whose worksheet functions must
 be named VELK_ and a readable name in capitals), hosts/labview/README.md (the
-Call Library Function Node table) and hosts/matlab/names.h and params.h
-(the MEX gateway's names and parameters).
+Call Library Function Node table), hosts/matlab/names.h and params.h (the
+MEX gateway's names and parameters), python/velk/_signatures.py (the
+package's signatures and units), python/src/routine_bindings.inc (the
+extension's bindings of the routines) and python/tests/export_rows.py (the
+exports as the package's tests call them).
 
 usage: exportgen.py TABLE KIND OUTPUT [DLL-NAME]
        exportgen.py TABLE --check-hosts SOURCE-DIR   (the checked-in files are current)
@@ -36,6 +39,7 @@ from exporttable.build import (gen_def, gen_dispatch, gen_host, gen_map,  # noqa
 from exporttable.excel import check_worksheet, gen_vba  # noqa: E402,F401
 from exporttable.labview import gen_labview  # noqa: E402,F401
 from exporttable.matlab import gen_names_h, gen_params_h  # noqa: E402,F401
+from exporttable.python import gen_bindings, gen_export_rows, gen_signatures  # noqa: E402,F401
 from exporttable.reader import Param, Row, load  # noqa: E402,F401
 from exporttable.templates import HEAD  # noqa: E402,F401
 
@@ -61,7 +65,10 @@ def checked_in(rows, source_dir):
     return {at("hosts", "excel", "velk.bas"): gen_vba(rows, worksheet),
             at("hosts", "labview", "README.md"): gen_labview(rows),
             at("hosts", "matlab", "names.h"): gen_names_h(rows),
-            at("hosts", "matlab", "params.h"): gen_params_h(rows)}
+            at("hosts", "matlab", "params.h"): gen_params_h(rows),
+            at("python", "velk", "_signatures.py"): gen_signatures(rows),
+            at("python", "src", "routine_bindings.inc"): gen_bindings(rows),
+            at("python", "tests", "export_rows.py"): gen_export_rows(rows)}
 
 
 BUILD_FILES = {"def": lambda rows, dll: gen_def(rows, dll),
