@@ -2,7 +2,9 @@
 """The export table's reader (scripts/exporttable/reader.py): the real table
 parses with its attributes, and each kind of malformed table is refused with
 the line at fault rather than turned into wrong .def files or declarations;
-the definition check finds each readable name defined in its row's file."""
+the definition check finds each readable name defined in its row's file; the
+emitters of the MEX gateway and the Python package read the attributes
+(count, inert) as the gateway and the package need them."""
 import os
 import sys
 import tempfile
@@ -107,6 +109,27 @@ def main():
                  "VELK_NAME_ROUTINE(c_arr, c_arr, none, 3)"):
         if line not in names_h.splitlines():
             failures.append(f"names.h lacks {line}")
+    # The MEX gateway's parameters: the count found by its attribute (it may
+    # be left out), the inputs, optional arguments and outputs counted.
+    params_h = exportgen.gen_params_h(rows).splitlines()
+    for line in ('    {P_I, "n", "-", MEX_INPUT | MEX_UNITLESS},',
+                 '    {P_D, "p", "kPa", MEX_INPUT},',
+                 '    {P_DN, "r", "mm", MEX_INPUT},',
+                 '    {P_I, "nduct", "-", MEX_INPUT | MEX_OPTIONAL | MEX_COUNT | MEX_UNITLESS},',
+                 '    {P_OD, "df", "1", MEX_UNITLESS},',
+                 '    {"a_fn", "i:n:-:table=16 d:p:kPa:inert", 2, 2, 0, 1, 0, params_a_fn},',
+                 '    {"c_arr", "dN:r:mm i:nduct:-:count od:df:1", 3, 2, 1, 1, 0, params_c_arr},'):
+        if line not in params_h:
+            failures.append(f"params.h lacks {line.strip()}")
+    # The Python package: the inert argument and the count are not the
+    # function's; an array argument is bound by hand, scalar ones generated.
+    sigs = exportgen.gen_signatures(rows)
+    for routine, args in (("a_fn", '(Arg("n", "i", "-", 16),)'), ("c_arr", '(Arg("r", "a", "mm", 0),)')):
+        if f'"{routine}": Signature(\n        "{routine}",\n        {args}' not in sigs:
+            failures.append(f"_signatures.py: {routine} does not take {args}")
+    bindings = exportgen.gen_bindings(rows)
+    if 'm.def("a_fn", [](const I &n)' not in bindings or '"c_arr"' in bindings:
+        failures.append("routine_bindings.inc: a_fn generated and c_arr left to the hand")
     for fn, ok in (("VELK_A_FN", True), ("VELK_C_ARR", True), ("VELK_B_DATA", False),
                    ("VELK_AFN", False)):
         try:
