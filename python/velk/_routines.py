@@ -188,15 +188,22 @@ def _parameters(sig, meaning):
 def _documented(f=None, **meaning):
     """Checks f's parameters against its signature in the export table and
     writes the Parameters section of its docstring (before Returns) from the
-    table's units and _MEANING, or the wording given here."""
+    table's units and _MEANING, or the wording given here, and a Notes
+    section naming the export where the docstring has none."""
     def doc(f):
         sig = _signatures.SIGNATURES[f.__name__]
         names = list(inspect.signature(f).parameters)
         if names != [a.name for a in sig.args]:
             raise TypeError(f"{f.__name__}{tuple(names)} is not its export's signature "
                             f"{tuple(a.name for a in sig.args)}")
-        at = f.__doc__.index("    Returns\n")
-        f.__doc__ = f.__doc__[:at] + _parameters(sig, meaning) + f.__doc__[at:]
+        doc = f.__doc__
+        at = doc.index("    Returns\n")
+        doc = doc[:at] + _parameters(sig, meaning) + doc[at:]
+        if "    Notes\n" not in doc:
+            notes = f"    Notes\n    -----\n    Export: ``{sig.export}``.\n"
+            at = doc.find("    Examples\n")
+            doc = doc.rstrip() + "\n\n" + notes + "    " if at < 0 else doc[:at] + notes + "\n" + doc[at:]
+        f.__doc__ = doc
         return f
     return doc(f) if f is not None else doc
 
@@ -262,10 +269,6 @@ def ideal_frequency(n, c, a):
     ndarray of float64
         f = c zac(n) / (2 pi a), Hz, with a in metres and the stored
         pi = 3.1415927410125732.  Modes 1, 14, 15, 16 have eigenvalue 0.
-
-    Notes
-    -----
-    Export: ``f_id``.
 
     Examples
     --------
@@ -403,10 +406,6 @@ def te_family_factor(z):
     Returns
     -------
     ndarray of float64
-
-    Notes
-    -----
-    Export: ``__velk_MOD_hte``.
     """
 
 
@@ -417,10 +416,6 @@ def tm_family_factor(z):
     Returns
     -------
     ndarray of float64
-
-    Notes
-    -----
-    Export: ``__velk_MOD_htm``.
     """
 
 
@@ -514,10 +509,6 @@ def skin_depth(x1, x2, x3):
         Skin depth, m (with those units); mu0 = 1.25663706212e-06 H/m and the
         stored pi.
 
-    Notes
-    -----
-    Export: ``d_sk``.
-
     Examples
     --------
     >>> float(velk.skin_depth(1.0e9, 5.8e7, 1.0))
@@ -533,10 +524,6 @@ def skin_perturbation_te(dsk, a):
     -------
     Perturbation(df, g) of ndarrays of float64
         (df + i g) = (-1 + i) x / 2 with x = dsk / a (a in metres).
-
-    Notes
-    -----
-    Export: ``df_skTE``.
     """
 
 
@@ -548,10 +535,6 @@ def skin_perturbation_tm1n(dsk, a, n):
     -------
     Perturbation(df, g) of ndarrays of float64
         The TE perturbation times t / (t - 2), t = ztm(n)^2; df = -g.
-
-    Notes
-    -----
-    Export: ``df_skTM1n``.
     """
 
 
@@ -563,10 +546,6 @@ def cube_shift_te(r, a):
     -------
     ndarray of float64
         -0.95 (r/a)^3 / (4 pi), with 0.95 held as 0.949999988079071.
-
-    Notes
-    -----
-    Export: ``df_dcTE``.
     """
 
 
@@ -578,10 +557,6 @@ def cube_shift_tm1n(r, a, n):
     -------
     ndarray of float64
         -(0.95 t - 1.152) / (t - 2) (r/a)^3 / (4 pi), t = ztm(n)^2.
-
-    Notes
-    -----
-    Export: ``df_dcTM1n``.
     """
 
 
@@ -595,10 +570,6 @@ def viscous_penetration(eta, rho, f):
     -------
     ndarray of float64
         delta_v, m.
-
-    Notes
-    -----
-    Export: ``d_v``.
     """
 
 
@@ -610,10 +581,6 @@ def thermal_penetration(kappa, rho, cp, f):
     -------
     ndarray of float64
         delta_t, m.
-
-    Notes
-    -----
-    Export: ``d_t``.
     """
 
 
@@ -626,16 +593,11 @@ def accommodation_length(t, p, cv, kappa, mw, h):
     ndarray of float64
         l_t = ((2 - h)/h) (kappa/P) sqrt(pi mw t / (2R)) / (1/2 + mw cv / R),
         m, with P in Pa and R = 8.3144598 J/(mol K).
-
-    Notes
-    -----
-    Export: ``I_t``.
     """
 
 
-def _thermal_doc(summary, formula, dtype, export):
-    return (f"{summary}\n\n    Returns\n    -------\n    ndarray of {dtype}\n        {formula}\n\n"
-            f"    Notes\n    -----\n    Export: ``{export}``.\n    ")
+def _thermal_doc(summary, formula, dtype):
+    return f"{summary}\n\n    Returns\n    -------\n    ndarray of {dtype}\n        {formula}\n    "
 
 
 def thermal_halfwidth(gamma, a, dt):
@@ -656,16 +618,16 @@ def accommodation_shift(gamma, a, lt):
 
 thermal_halfwidth.__doc__ = _thermal_doc(
     "Thermal boundary-layer half-width, relative.",
-    "(gamma - 1) dt / (2a), a in metres.", "float64", "g_th")
+    "(gamma - 1) dt / (2a), a in metres.", "float64")
 thermal_shift.__doc__ = _thermal_doc(
     "Thermal boundary-layer frequency shift, relative.",
-    "-(gamma - 1) dt / (2a), the exact negation of thermal_halfwidth.", "float64", "df_dth")
+    "-(gamma - 1) dt / (2a), the exact negation of thermal_halfwidth.", "float64")
 thermal_second_order.__doc__ = _thermal_doc(
     "Second-order thermal boundary-layer term, relative.",
-    "(2 gamma - 1) ((gamma - 1) / 2) (dt / a)^2.", "float64", "g_thO2")
+    "(2 gamma - 1) ((gamma - 1) / 2) (dt / a)^2.", "float64")
 accommodation_shift.__doc__ = _thermal_doc(
     "Accommodation-length shift term, relative, single precision.",
-    "-single((gamma - 1) lt / (2a)).", "float32", "df_Ith")
+    "-single((gamma - 1) lt / (2a)).", "float32")
 thermal_halfwidth = _routine(thermal_halfwidth)
 thermal_shift = _routine(thermal_shift)
 thermal_second_order = _routine(thermal_second_order)
@@ -681,10 +643,6 @@ def thermal_shift_hz(gamma, dt, dcu, lt, kappa, kcu, a, f):
     ndarray of float64
         f [(gamma - 1) lt / a - (gamma - 1) dt / (2a)
         + (gamma - 1) / (2a) dcu kappa / kcu], Hz.
-
-    Notes
-    -----
-    Export: ``df_th``.
     """
 
 
@@ -733,10 +691,6 @@ def mic_shift(rmic, a, rho, c):
     ndarray of float64
         -chi rmic^2 (rho c^2 / 2) / a^3, lengths in metres, with the
         diaphragm's compliance chi = 1e-10 m/Pa.
-
-    Notes
-    -----
-    Export: ``df_mic``.
     """
 
 
@@ -749,10 +703,6 @@ def copper_conductivity(t, rrr):
     ndarray of float64
         k = 1 / (w0 + wi + wi0), W/(m K), from the residual, intrinsic and
         mixed thermal resistivities of a fit in t and rrr.
-
-    Notes
-    -----
-    Export: ``k_cu``.
     """
 
 
@@ -765,10 +715,6 @@ def copper_heat_capacity(t):
     ndarray of float64
         cp, J/(kg K), from log10 cp = 1.131 - 9.454 X + 12.99 X^2
         - 5.501 X^3 + 0.7637 X^4 with X = log10 t.
-
-    Notes
-    -----
-    Export: ``cp_cu``.
     """
 
 
@@ -784,10 +730,6 @@ def shell_halfwidth(gamma, a, dcu, kappa, kcu):
     -------
     ndarray of float64
         (gamma - 1) / (2a) dcu kappa / kcu, a in metres.
-
-    Notes
-    -----
-    Export: ``g_Cu``.
     """
 
 
@@ -799,10 +741,6 @@ def shell_shift(gamma, a, dcu, kappa, kcu):
     -------
     ndarray of float32
         -single((gamma - 1) / (2a) dcu kappa / kcu).
-
-    Notes
-    -----
-    Export: ``df_CuTh``.
     """
 
 
