@@ -27,6 +27,10 @@ exports as the package's tests call them).
 usage: exportgen.py TABLE KIND OUTPUT [DLL-NAME]
        exportgen.py TABLE --check-hosts SOURCE-DIR   (the checked-in files are current)
        exportgen.py TABLE --write-hosts SOURCE-DIR   (rewrite them)
+       exportgen.py TABLE --check-definitions SOURCE-DIR
+                   (each row's file defines its readable name, whether or not
+                   exporttable/reader.py's CHECK_DEFINITIONS has it checked
+                   on every reading)
 
 Python callers import it: exportgen.load(path) gives the rows.
 """
@@ -83,11 +87,14 @@ BUILD_FILES = {"def": lambda rows, dll: gen_def(rows, dll),
 def main(argv):
     if len(argv) < 4:
         sys.exit(__doc__)
+    kind, target = argv[2], argv[3]
     try:
+        if kind == "--check-definitions":
+            load(argv[1], target, definitions=True)
+            return 0
         rows = load(argv[1])
     except ValueError as e:
         sys.exit(f"export table: {e}")
-    kind, target = argv[2], argv[3]
     if kind in ("--check-hosts", "--write-hosts"):
         stale = []
         try:

@@ -150,4 +150,4 @@ def check_definitions(rows, source_dir, path="export table"):
         if not defines(texts[r.file], r.readable):
             missing.append(f"{r.name}: {r.file} defines no {r.readable}")
     if missing:
-        raise ValueError(f"{path}: " + "; ".join(missing))
+        raise ValueError(f"{path}: a readable name not defined in its file:\n  " + "\n  ".join(missing))
