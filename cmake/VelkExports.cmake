@@ -1,10 +1,15 @@
-# Export machinery.  scripts/exportgen.py, the one reader of the export table,
-# writes at configure time the files the link needs: the .def file of the DLL
-# (names and ordinals), the Linux version script, the rows of the dispatch
-# table, and on 32-bit Windows the .def files and entries of the stdcall DLL.
+# Export machinery.  scripts/exportgen.py, the command line of the export
+# table's reader and emitters (scripts/exporttable), writes at configure time
+# the files the link needs: the .def file of the DLL (names and ordinals), the
+# Linux version script, the rows of the dispatch table, and on 32-bit Windows
+# the .def files and entries of the stdcall DLL.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(VELK_EXPORT_TABLE "${PROJECT_SOURCE_DIR}/src/frame/export_table.inc")
 set(VELK_EXPORTGEN "${PROJECT_SOURCE_DIR}/scripts/exportgen.py")
+# Every file of the generator, for what must be made again when one changes.
+file(GLOB VELK_EXPORTGEN_SOURCES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/scripts/exporttable/*.py"
+     "${PROJECT_SOURCE_DIR}/scripts/exporttable/templates/*")
+list(APPEND VELK_EXPORTGEN_SOURCES "${VELK_EXPORTGEN}")
 set(VELK_GENERATED_DIR "${PROJECT_BINARY_DIR}/generated")
 
 function(velk_exportgen kind output)
@@ -21,7 +26,7 @@ endfunction()
 # and VELK_STDCALL_SOURCE.
 function(velk_generate_exports dll_name)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-               "${VELK_EXPORT_TABLE}" "${VELK_EXPORTGEN}")
+               "${VELK_EXPORT_TABLE}" ${VELK_EXPORTGEN_SOURCES})
   velk_exportgen(def "${VELK_GENERATED_DIR}/${dll_name}.def" ${dll_name})
   velk_exportgen(map "${VELK_GENERATED_DIR}/velk.map")
   velk_exportgen(dispatch "${VELK_GENERATED_DIR}/velk_dispatch_rows.inc")

@@ -65,17 +65,14 @@ typedef struct export_row {
     const char *readable;
 } export_row;
 
-/* The first six columns of each row; columns added after them are ignored. */
-#define VELK_SPEC(spec, ...) spec
-#define VELK_READABLE(spec, readable, ...) #readable
-#define VELK_EXPORT(ordinal, name, kind, result, ...) \
-    {#name, #kind, #result, VELK_SPEC(__VA_ARGS__, 0), VELK_READABLE(__VA_ARGS__, 0)},
+/* The first six columns of each row; the implementing file and any column
+ * added after it are not needed here. */
+#define VELK_EXPORT(ordinal, name, kind, result, spec, readable, ...) \
+    {#name, #kind, #result, spec, #readable},
 static const export_row export_rows[] = {
 #include "export_table.inc"
 };
 #undef VELK_EXPORT
-#undef VELK_SPEC
-#undef VELK_READABLE
 #define NROWS ((int)(sizeof export_rows / sizeof export_rows[0]))
 
 /* One slot per parameter of a call; a[k] points into it. */
@@ -148,84 +145,55 @@ static const name_row name_rows[] = {
 #undef VELK_NAME_ROUTINE
 #undef VELK_NAME_DATA
 
-/* ---- Parameters, parsed from the export table's argument spec ----------- */
+/* ---- Parameters, as params.h gives them from the export table ----------- */
 
 typedef enum ptype { P_D, P_I, P_Z, P_D2, P_DN, P_X, P_OD, P_OZ, P_C, P_OC, P_DESC, P_VF, P_VI } ptype;
 
-typedef struct param {
+enum { MEX_INPUT = 1, MEX_OPTIONAL = 2, MEX_COUNT = 4, MEX_UNITLESS = 8 };
+
+typedef struct mex_param {
     ptype type;
-    char name[32];
-    char unit[24];
-} param;
+    const char *name;
+    const char *unit;
+    int flags;
+} mex_param;
 
-static int parse_type(const char *t, size_t len, ptype *out) {
-    static const struct {
-        const char *s;
-        ptype t;
-    } types[] = {{"d", P_D},   {"i", P_I},   {"z", P_Z},   {"d2", P_D2},     {"dN", P_DN},
-                 {"x", P_X},   {"od", P_OD}, {"oz", P_OZ}, {"C", P_C},       {"oC", P_OC},
-                 {"desc", P_DESC}, {"vf", P_VF}, {"vi", P_VI}};
-    for (size_t k = 0; k < sizeof types / sizeof types[0]; ++k) {
-        if (strlen(types[k].s) == len && memcmp(types[k].s, t, len) == 0) {
-            *out = types[k].t;
-            return 1;
-        }
-    }
-    return 0;
-}
+typedef struct mex_routine {
+    const char *name;
+    const char *spec;           /* compared with the export table */
+    int nparams;
+    int inputs;                 /* arguments when all are given (d2 takes two) */
+    int optional;               /* of them, how many may be left out */
+    int outputs;                /* the function value, then the out arguments */
+    int complex_result;
+    const mex_param *params;
+} mex_routine;
 
-/* Splits "type:name:unit[:attribute...] ..." into params; -1 if unreadable. */
-static int parse_spec(const char *spec, param *p, int max) {
-    int n = 0;
-    const char *s = spec;
-    while (*s != '\0') {
-        while (*s == ' ') ++s;
-        if (*s == '\0') break;
-        const char *end = s;
-        while (*end != '\0' && *end != ' ') ++end;
-        const char *c1 = memchr(s, ':', (size_t)(end - s));
-        const char *c2 = c1 != NULL ? memchr(c1 + 1, ':', (size_t)(end - c1 - 1)) : NULL;
-        /* Attributes may follow the unit, each after a colon. */
-        const char *c3 = c2 != NULL ? memchr(c2 + 1, ':', (size_t)(end - c2 - 1)) : NULL;
-        const char *unit_end = c3 != NULL ? c3 : end;
-        if (n == max || c2 == NULL || (size_t)(c2 - c1 - 1) >= sizeof p[n].name ||
-            (size_t)(unit_end - c2 - 1) >= sizeof p[n].unit ||
-            !parse_type(s, (size_t)(c1 - s), &p[n].type))
-            return -1;
-        memcpy(p[n].name, c1 + 1, (size_t)(c2 - c1 - 1));
-        p[n].name[c2 - c1 - 1] = '\0';
-        memcpy(p[n].unit, c2 + 1, (size_t)(unit_end - c2 - 1));
-        p[n].unit[unit_end - c2 - 1] = '\0';
-        ++n;
-        s = end;
-    }
-    return n;
-}
+#include "params.h"
 
-static const export_row *find_export(const char *name) {
-    for (int k = 0; k < NROWS; ++k)
-        if (strcmp(export_rows[k].name, name) == 0) return &export_rows[k];
-    return NULL;
-}
-
-/* names.h against the export table: same rows, names, results and arities. */
+/* names.h and params.h against the export table: same rows, names, results,
+ * arities and argument strings. */
 static void check_names(void) {
     static int checked = 0;
     if (checked) return;
     const int nnames = (int)(sizeof name_rows / sizeof name_rows[0]);
-    if (nnames != NROWS)
-        mexErrMsgIdAndTxt("velk:internal", "names.h has %d rows, the export table %d", nnames, NROWS);
+    const int nparams = (int)(sizeof mex_rows / sizeof mex_rows[0]);
+    if (nnames != NROWS || nparams != NROWS)
+        mexErrMsgIdAndTxt("velk:internal", "names.h has %d rows, params.h %d, the export table %d",
+                          nnames, nparams, NROWS);
     for (int k = 0; k < NROWS; ++k) {
         const name_row *r = &name_rows[k];
         const export_row *e = &export_rows[k];
-        param p[MAXPARAM];
+        const mex_routine *m = &mex_rows[k];
         const int routine = strcmp(e->kind, "routine") == 0;
         if (strcmp(r->name, e->name) != 0 || strcmp(r->readable, e->readable) != 0 ||
             (r->call != NULL) != routine ||
-            (routine && (strcmp(r->result, e->result) != 0 ||
-                         parse_spec(e->spec, p, MAXPARAM) != r->arity)))
+            (routine && (strcmp(r->result, e->result) != 0 || m->nparams != r->arity)))
             mexErrMsgIdAndTxt("velk:internal", "names.h row %d (%s) disagrees with the export table (%s)",
                               k + 1, r->name, e->name);
+        if (strcmp(m->name, e->name) != 0 || strcmp(m->spec, e->spec) != 0)
+            mexErrMsgIdAndTxt("velk:internal", "params.h row %d (%s) disagrees with the export table (%s)",
+                              k + 1, m->name, e->name);
     }
     checked = 1;
 }
@@ -239,17 +207,16 @@ static const name_row *find_name(const char *name) {
 
 /* ---- velk('list') ------------------------------------------------------- */
 
-static void signature(const export_row *e, char *buf, size_t size) {
-    param p[MAXPARAM];
-    int n = parse_spec(e->spec, p, MAXPARAM);
+static void signature(const mex_routine *m, char *buf, size_t size) {
+    const mex_param *p = m->params;
+    const int n = m->nparams;
     size_t used = 0;
     buf[0] = '\0';
     for (int k = 0; k < n && used < size; ++k) {
         const ptype t = p[k].type;
         if (t == P_OZ) continue;
-        const int unitless = strcmp(p[k].unit, "-") == 0 || strcmp(p[k].unit, "1") == 0 ||
-                             strcmp(p[k].unit, "any") == 0;
-        const int optional = t == P_X || (t == P_I && strcmp(p[k].name, "nduct") == 0);
+        const int unitless = (p[k].flags & MEX_UNITLESS) != 0;
+        const int optional = (p[k].flags & MEX_OPTIONAL) != 0;
         const char *pre = t == P_OD || t == P_OC || t == P_DESC ? "out " : "";
         const char *post = t == P_D2 ? "1, " : "";
         int w = snprintf(buf + used, size - used, "%s%s%s%s%s%s%s%s%s", used == 0 ? "" : ", ",
@@ -269,7 +236,7 @@ static void list(int nlhs, mxArray *plhs[]) {
         for (int k = 0; k < n; ++k) {
             const export_row *e = &export_rows[k];
             if (name_rows[k].call != NULL) {
-                signature(e, sig, sizeof sig);
+                signature(&mex_rows[k], sig, sizeof sig);
                 mexPrintf("%-28s %-36s (%s) -> %s\n", name_rows[k].readable, e->name, sig, e->result);
             } else {
                 mexPrintf("%-28s %-36s datum: %s\n", name_rows[k].readable, e->name, e->spec);
@@ -282,7 +249,7 @@ static void list(int nlhs, mxArray *plhs[]) {
         mxSetCell(cell, (mwIndex)k, mxCreateString(name_rows[k].readable));
         mxSetCell(cell, (mwIndex)(n + k), mxCreateString(name_rows[k].name));
         if (name_rows[k].call != NULL)
-            signature(&export_rows[k], sig, sizeof sig);
+            signature(&mex_rows[k], sig, sizeof sig);
         else
             snprintf(sig, sizeof sig, "datum: %s", export_rows[k].spec);
         mxSetCell(cell, (mwIndex)(2 * n + k), mxCreateString(sig));
@@ -377,27 +344,15 @@ typedef struct slot {
     double *vec;
 } slot;
 
-static void call_routine(const name_row *r, const export_row *e, const char *rn, int nlhs,
+static void call_routine(const name_row *r, const mex_routine *m, const char *rn, int nlhs,
                          mxArray *plhs[], int nin, const mxArray *in[]) {
-    param p[MAXPARAM];
-    const int np = parse_spec(e->spec, p, MAXPARAM);
-    if (np < 0) mexErrMsgIdAndTxt("velk:internal", "export table row %s is unreadable", e->name);
+    const mex_param *p = m->params;
+    const int np = m->nparams;
+    if (np > MAXPARAM) mexErrMsgIdAndTxt("velk:internal", "%s has more than %d parameters", m->name, MAXPARAM);
 
     /* Inputs: every parameter that is not an out argument; the never-read
-     * argument (x) and the duct count (nduct) may be left out. */
-    int full = 0, optional = 0;
-    for (int k = 0; k < np; ++k) {
-        switch (p[k].type) {
-            case P_OD: case P_OZ: case P_OC: case P_DESC: break;
-            case P_D2: full += 2; break;
-            case P_X: full += 1; optional += 1; break;
-            case P_I:
-                full += 1;
-                if (strcmp(p[k].name, "nduct") == 0) optional += 1;
-                break;
-            default: full += 1; break;
-        }
-    }
+     * argument (x) and the element count of the arrays may be left out. */
+    const int full = m->inputs, optional = m->optional;
     const int all = nin == full;
     if (!all && nin != full - optional) {
         if (optional > 0)
@@ -407,13 +362,7 @@ static void call_routine(const name_row *r, const export_row *e, const char *rn,
     }
 
     /* Outputs: the function value, then out arguments in order. */
-    int nout = 0, complex_result = 0;
-    if (strcmp(e->result, "none") != 0) nout = 1;
-    if (strcmp(e->result, "complex") == 0 || strcmp(e->result, "csingle") == 0) complex_result = 1;
-    for (int k = 0; k < np; ++k) {
-        if (p[k].type == P_OD || p[k].type == P_OC) nout += 1;
-        if (p[k].type == P_DESC) nout += 3;
-    }
+    const int nout = m->outputs, complex_result = m->complex_result;
     if (nlhs > nout)
         mexErrMsgIdAndTxt("velk:tooManyOutputs", "velk('%s') gives %d output%s, not %d", rn, nout,
                           nout == 1 ? "" : "s", nlhs);
@@ -426,28 +375,28 @@ static void call_routine(const name_row *r, const export_row *e, const char *rn,
     for (int k = 0; k < np; ++k) {
         s[k].input = -1;
         const ptype t = p[k].type;
-        if (t == P_OD || t == P_OZ || t == P_OC || t == P_DESC) continue;
-        if (!all && (t == P_X || (t == P_I && strcmp(p[k].name, "nduct") == 0))) continue;
+        if (!(p[k].flags & MEX_INPUT)) continue;
+        if (!all && (p[k].flags & MEX_OPTIONAL)) continue;
         const int takes = t == P_D2 ? 2 : 1;
         for (int j = 0; j < takes; ++j) {
-            const mxArray *m = in[next + j];
+            const mxArray *arg = in[next + j];
             char what[48];
             snprintf(what, sizeof what, "%s%s", p[k].name, t == P_D2 ? (j == 0 ? "(1)" : "(2)") : "");
-            if (!mxIsDouble(m) || mxIsSparse(m))
+            if (!mxIsDouble(arg) || mxIsSparse(arg))
                 arg_error("velk:badArgument", rn, next + j + 2, what, "must be a full double array");
-            if (mxIsComplex(m) && t != P_Z)
+            if (mxIsComplex(arg) && t != P_Z)
                 arg_error("velk:badArgument", rn, next + j + 2, what, "must be real");
             if (t == P_DN) {
-                if (mxGetNumberOfElements(m) == 0)
+                if (mxGetNumberOfElements(arg) == 0)
                     arg_error("velk:badArgument", rn, next + j + 2, what, "must have at least one element");
                 continue;
             }
-            if (mxGetNumberOfElements(m) != 1) {
+            if (mxGetNumberOfElements(arg) != 1) {
                 if (shape == NULL) {
-                    shape = m;
-                } else if (mxGetNumberOfDimensions(m) != mxGetNumberOfDimensions(shape) ||
-                           memcmp(mxGetDimensions(m), mxGetDimensions(shape),
-                                  mxGetNumberOfDimensions(m) * sizeof(mwSize)) != 0) {
+                    shape = arg;
+                } else if (mxGetNumberOfDimensions(arg) != mxGetNumberOfDimensions(shape) ||
+                           memcmp(mxGetDimensions(arg), mxGetDimensions(shape),
+                                  mxGetNumberOfDimensions(arg) * sizeof(mwSize)) != 0) {
                     arg_error("velk:sizeMismatch", rn, next + j + 2, what,
                               "differs in size from an earlier array argument");
                 }
@@ -459,7 +408,7 @@ static void call_routine(const name_row *r, const export_row *e, const char *rn,
         next += takes;
     }
 
-    /* The duct chain: both vectors of one length, nduct equal to it. */
+    /* The duct chain: both vectors of one length, the count equal to it. */
     int ducts = -1;
     for (int k = 0; k < np; ++k) {
         if (p[k].type != P_DN) continue;
@@ -477,6 +426,8 @@ static void call_routine(const name_row *r, const export_row *e, const char *rn,
     const mwSize *dims = shape != NULL ? mxGetDimensions(shape) : one;
     const size_t count = shape != NULL ? mxGetNumberOfElements(shape) : 1;
 
+    const int area_result = strcmp(r->result, "complex") == 0; /* in the area of a[0] */
+    const int value_result = strcmp(r->result, "none") != 0;
     mxArray *outs[MAXOUT + 4];
     for (int k = 0; k < nout; ++k) outs[k] = new_output(ndim, dims, k == 0 && complex_result);
 
@@ -498,7 +449,7 @@ static void call_routine(const name_row *r, const export_row *e, const char *rn,
                 case P_I:
                     if (q->input >= 0) {
                         q->i = to_int32(view_re(&q->v, el), rn, pos, p[k].name);
-                        if (strcmp(p[k].name, "nduct") == 0 && q->i != ducts)
+                        if ((p[k].flags & MEX_COUNT) && q->i != ducts)
                             arg_error("velk:sizeMismatch", rn, pos, p[k].name,
                                       "must equal the number of sections given");
                     } else {
@@ -552,11 +503,11 @@ static void call_routine(const name_row *r, const export_row *e, const char *rn,
         }
         r->call(a, &res);
         int o = 0;
-        if (strcmp(e->result, "complex") == 0) {
+        if (area_result) {
             res.re = s[0].z.re;
             res.im = s[0].z.im;
         }
-        if (strcmp(e->result, "none") != 0) put(outs[o++], el, res.re, res.im);
+        if (value_result) put(outs[o++], el, res.re, res.im);
         for (int k = 0; k < np; ++k) {
             if (p[k].type == P_OD) put(outs[o++], el, s[k].d[0], 0.0);
             if (p[k].type == P_OC) put(outs[o++], el, s[k].c.rgas, 0.0);
@@ -610,9 +561,8 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (r == NULL)
         mexErrMsgIdAndTxt("velk:unknownRoutine", "no routine or datum is called '%s' (velk('list') lists them)",
                           key);
-    const export_row *e = find_export(r->name);
     if (r->call == NULL)
         read_datum(r, key, nlhs, plhs, nrhs - 1);
     else
-        call_routine(r, e, key, nlhs, plhs, nrhs - 1, prhs + 1);
+        call_routine(r, &mex_rows[r - name_rows], key, nlhs, plhs, nrhs - 1, prhs + 1);
 }

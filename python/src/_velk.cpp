@@ -201,26 +201,16 @@ PYBIND11_MODULE(_velk, m) {
     m.attr("version") = VELK_VERSION_STRING;
     py::register_exception<velk::analysis::InputError>(m, "InputError", PyExc_ValueError);
 
-    // Ideal resonator
-    m.def("equal_volume_radius", [](const D &a1, const D &a2, const D &a3) {
-        return map<double>(velk::equal_volume_radius, a1, a2, a3);
-    });
-    m.def("ideal_frequency", [](const I &n, const D &c, const D &a) {
-        return map<double>([](std::int32_t n, double c, double a) { return velk::ideal_frequency(n, c, a); }, n, c, a);
-    });
+    // The routines of scalar arguments: bindings generated from the export
+    // table by scripts/exportgen.py.
+#include "routine_bindings.inc"
+
+    // The others: by-value single-precision arguments, an array result,
+    // the batch routines and the duct chain.
     m.def("cpowi", [](const Zf &z, const I &n) {
         return map<std::complex<float>>(velk::cpowi, z, n);
     });
-
-    // Bessel functions
-    m.def("besselj", [](const I &n, const Z &z) {
-        return map<std::complex<double>>(
-            [](std::int32_t n, std::complex<double> z) { return velk::besselj(n, z); }, n, z);
-    });
     m.def("besselj_one_order", besselj_one_order);
-    m.def("normbesselj", [](const I &n, const Z &z, const I &nstart, const Z &seed) {
-        return map<std::complex<double>>(velk::normbesselj, n, z, nstart, seed);
-    });
     m.def("boundary_layer_function", [](const Z &z) {
         Z out(z.size());
         std::span<const velk::complex> in(z.data(), static_cast<std::size_t>(z.size()));
@@ -229,8 +219,6 @@ PYBIND11_MODULE(_velk, m) {
         velk::boundary_layer_function(in, o);
         return out;
     });
-
-    // Triplets and shape
     m.def("sort_frequencies", [](const D &fa, const D &fb, const D &fc) {
         const py::ssize_t n = common_size(fa, fb, fc);
         Arr<double> f({n, py::ssize_t{3}});
@@ -247,77 +235,6 @@ PYBIND11_MODULE(_velk, m) {
             }
         }
         return py::make_tuple(f, count);
-    });
-    m.def("te_family_factor", [](const D &z) { return map<double>(velk::te_family_factor, z); });
-    m.def("tm_family_factor", [](const D &z) { return map<double>(velk::tm_family_factor, z); });
-    m.def("deformation_te1n", [](const D &fa, const D &fb, const D &fc, const I &n) {
-        return map2([](double a, double b, double c, std::int32_t n) { return pair(velk::deformation_te1n(a, b, c, n)); }, fa, fb, fc, n);
-    });
-    m.def("deformation_tm1n", [](const D &fa, const D &fb, const D &fc, const I &n) {
-        return map2([](double a, double b, double c, std::int32_t n) { return pair(velk::deformation_tm1n(a, b, c, n)); }, fa, fb, fc, n);
-    });
-    m.def("second_order_te1n", [](const D &e1, const D &e2, const I &n) {
-        return map<float>([](double e1, double e2, std::int32_t n) { return velk::second_order_te1n(e1, e2, n); }, e1, e2, n);
-    });
-    m.def("second_order_tm1n", [](const D &e1, const D &e2, const I &n) {
-        return map<float>([](double e1, double e2, std::int32_t n) { return velk::second_order_tm1n(e1, e2, n); }, e1, e2, n);
-    });
-    m.def("second_order_ac", [](const D &e1, const D &e2, const I &n) {
-        return map<float>([](double e1, double e2, std::int32_t n) { return velk::second_order_ac(e1, e2, n); }, e1, e2, n);
-    });
-
-    // Microwave corrections
-    m.def("skin_depth", [](const D &x1, const D &x2, const D &x3) {
-        return map<double>([](double a, double b, double c) { return velk::skin_depth(a, b, c); }, x1, x2, x3);
-    });
-    m.def("skin_perturbation_te", [](const D &dsk, const D &a) {
-        return map2([](double d, double a) { return pair(velk::skin_perturbation_te(d, a)); }, dsk, a);
-    });
-    m.def("skin_perturbation_tm1n", [](const D &dsk, const D &a, const I &n) {
-        return map2([](double d, double a, std::int32_t n) { return pair(velk::skin_perturbation_tm1n(d, a, n)); }, dsk, a, n);
-    });
-    m.def("cube_shift_te", [](const D &r, const D &a) {
-        return map<double>([](double r, double a) { return velk::cube_shift_te(r, a); }, r, a);
-    });
-    m.def("cube_shift_tm1n", [](const D &r, const D &a, const I &n) {
-        return map<double>([](double r, double a, std::int32_t n) { return velk::cube_shift_tm1n(r, a, n); }, r, a, n);
-    });
-
-    // Boundary layers and thermal terms
-    m.def("viscous_penetration", [](const D &eta, const D &rho, const D &f) {
-        return map<double>([](double e, double r, double f) { return velk::viscous_penetration(e, r, f); }, eta, rho, f);
-    });
-    m.def("thermal_penetration", [](const D &kappa, const D &rho, const D &cp, const D &f) {
-        return map<double>([](double k, double r, double c, double f) { return velk::thermal_penetration(k, r, c, f); }, kappa, rho, cp, f);
-    });
-    m.def("accommodation_length", [](const D &t, const D &p, const D &cv, const D &kappa, const D &mw, const D &h) {
-        return map<double>([](double t, double p, double cv, double k, double mw, double h) {
-            return velk::accommodation_length(t, p, cv, k, mw, h);
-        }, t, p, cv, kappa, mw, h);
-    });
-    m.def("thermal_halfwidth", [](const D &g, const D &a, const D &dt) { return map<double>(velk::thermal_halfwidth, g, a, dt); });
-    m.def("thermal_shift", [](const D &g, const D &a, const D &dt) { return map<double>(velk::thermal_shift, g, a, dt); });
-    m.def("thermal_second_order", [](const D &g, const D &a, const D &dt) { return map<double>(velk::thermal_second_order, g, a, dt); });
-    m.def("accommodation_shift", [](const D &g, const D &a, const D &lt) { return map<float>(velk::accommodation_shift, g, a, lt); });
-    m.def("thermal_shift_hz", [](const D &g, const D &dt, const D &dcu, const D &lt, const D &k, const D &kcu, const D &a, const D &f) {
-        return map<double>(velk::thermal_shift_hz, g, dt, dcu, lt, k, kcu, a, f);
-    });
-    m.def("thermal_halfwidth_hz", [](const D &g, const D &dt, const D &dcu, const D &k, const D &kcu, const D &a, const D &f) {
-        return map<double>(velk::thermal_halfwidth_hz, g, dt, dcu, k, kcu, a, f);
-    });
-
-    // Bulk, microphone, copper
-    m.def("bulk_halfwidth", [](const D &c, const D &g, const D &dv, const D &dt, const D &f) {
-        return map<double>([](double c, double g, double dv, double dt, double f) { return velk::bulk_halfwidth(c, g, dv, dt, f); }, c, g, dv, dt, f);
-    });
-    m.def("mic_shift", [](const D &r, const D &a, const D &rho, const D &c) { return map<double>(velk::mic_shift, r, a, rho, c); });
-    m.def("copper_conductivity", [](const D &t, const D &rrr) { return map<double>(velk::copper_conductivity, t, rrr); });
-    m.def("copper_heat_capacity", [](const D &t) { return map<double>(velk::copper_heat_capacity, t); });
-    m.def("shell_halfwidth", [](const D &g, const D &a, const D &dcu, const D &k, const D &kcu) {
-        return map<double>(velk::shell_halfwidth, g, a, dcu, k, kcu);
-    });
-    m.def("shell_shift", [](const D &g, const D &a, const D &dcu, const D &k, const D &kcu) {
-        return map<float>(velk::shell_shift, g, a, dcu, k, kcu);
     });
 
     // Ducts

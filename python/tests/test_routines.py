@@ -8,6 +8,7 @@ import numpy as np
 import pytest
 
 import velk
+from export_rows import EXPORTS
 
 RNG = np.random.default_rng(20261210)
 N = 64  # random elements per routine
@@ -42,52 +43,35 @@ def bits(a):
 
 
 # name, export, argument kinds (d real, i mode number), result: d double,
-# f single, p a pair through two out references.  The arguments are those of
-# the export in its order; t and p of g_t and g_b are added below.
-TABLE = [
-    ("equal_volume_radius", "Ell_Req", "ddd", "d"),
-    ("ideal_frequency", "f_id", "idd", "d"),
-    ("te_family_factor", "__velk_MOD_hte", "d", "d"),
-    ("tm_family_factor", "__velk_MOD_htm", "d", "d"),
-    ("deformation_te1n", "Eps_TE1n", "dddi", "p"),
-    ("deformation_tm1n", "Eps_TM1n", "dddi", "p"),
-    ("second_order_te1n", "dzm2_zTE1n", "ddi", "f"),
-    ("second_order_tm1n", "dzm2_zTM1n", "ddi", "f"),
-    ("skin_depth", "d_sk", "ddd", "d"),
-    ("skin_perturbation_te", "df_skTE", "dd", "p"),
-    ("skin_perturbation_tm1n", "df_skTM1n", "ddi", "p"),
-    ("cube_shift_te", "df_dcTE", "dd", "d"),
-    ("cube_shift_tm1n", "df_dcTM1n", "ddi", "d"),
-    ("viscous_penetration", "d_v", "ddd", "d"),
-    ("thermal_penetration", "d_t", "dddd", "d"),
-    ("accommodation_length", "I_t", "dddddd", "d"),
-    ("thermal_halfwidth", "g_th", "ddd", "d"),
-    ("thermal_shift", "df_dth", "ddd", "d"),
-    ("thermal_second_order", "g_thO2", "ddd", "d"),
-    ("accommodation_shift", "df_Ith", "ddd", "f"),
-    ("thermal_shift_hz", "df_th", "dddddddd", "d"),
-    ("thermal_halfwidth_hz", "g_t", "ddddddd", "d"),
-    ("bulk_halfwidth", "g_b", "ddddd", "d"),
-    ("mic_shift", "df_mic", "dddd", "d"),
-    ("copper_conductivity", "k_cu", "dd", "d"),
-    ("copper_heat_capacity", "cp_cu", "d", "d"),
-    ("shell_halfwidth", "g_Cu", "ddddd", "d"),
-    ("shell_shift", "df_CuTh", "ddddd", "f"),
-]
-UNREAD_T_P = {"g_t", "g_b"}  # exports with two leading arguments they never read
+# f single, p a pair through two out references: every routine of real and
+# integer arguments, from the export table (export_rows.py).  The arguments
+# are those of the Python function: the export's less those it never reads
+# or that have no influence, which call_export passes as zero.
+ROWS = {e.name: e for e in EXPORTS}
+RESULT = {"double": "d", "single": "f", "none": "p"}
+TABLE = [(e.readable, e.name, "".join(a.type for a in e.args if a.type in "di" and not a.inert),
+          RESULT[e.result]) for e in EXPORTS
+         if e.kind == "routine" and all(a.type in ("d", "i", "x", "od") for a in e.args)
+         and e.result in RESULT and (e.result != "none" or sum(a.type == "od" for a in e.args) == 2)]
 
 
 def call_export(lib, export, kinds, result, args):
     fn = getattr(lib, export)
     fn.restype = {"d": c_double, "f": c_float, "p": None}[result]
-    refs = [c_int32(int(a)) if k == "i" else c_double(float(a)) for k, a in zip(kinds, args)]
-    if export in UNREAD_T_P:
-        refs = [c_double(0.0), c_double(0.0)] + refs
+    given = iter(zip(kinds, args))
+    refs = []
+    for arg in ROWS[export].args:
+        if arg.type == "od":
+            refs.append(c_double())
+        elif arg.type == "x" or arg.inert:
+            refs.append(c_double(0.0))
+        else:
+            k, a = next(given)
+            refs.append(c_int32(int(a)) if k == "i" else c_double(float(a)))
+    value = fn(*(byref(r) for r in refs))
     if result == "p":
-        x, y = c_double(), c_double()
-        fn(*(byref(r) for r in refs), byref(x), byref(y))
-        return x.value, y.value
-    return fn(*(byref(r) for r in refs))
+        return refs[-2].value, refs[-1].value
+    return value
 
 
 @pytest.mark.parametrize("name,export,kinds,result", TABLE, ids=[t[0] for t in TABLE])
@@ -261,10 +245,7 @@ def test_the_kernels_refuse_what_the_layer_would_never_pass():
 
 
 def test_every_routine_names_its_export():
-    exports = {name: export for name, export, _, _ in TABLE}
-    exports.update(second_order_ac="O2dZ2AC", besselj="__velk_MOD_besselj",
-                   normbesselj="__velk_MOD_normbesselj", cpowi="_velk_cpowi",
-                   sort_frequencies="__velk_MOD_sortfreq", duct_perturbation="df_ducts")
+    exports = {e.readable: e.name for e in EXPORTS}
     for name in velk._routines.__all__:
         f = getattr(velk, name)
         if name in ("Perturbation", "Deformation", "boundary_layer_function"):

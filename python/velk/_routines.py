@@ -26,10 +26,12 @@ import collections
 import functools
 import inspect
 import numbers
+import re
+import textwrap
 
 import numpy as np
 
-from . import _velk
+from . import _signatures, _velk
 
 __all__ = [
     "equal_volume_radius", "ideal_frequency", "cpowi",
@@ -143,19 +145,86 @@ def _shaped(out, shape):
     return out[()] if out.ndim == 0 else out
 
 
-def _routine(kinds, result=None):
-    """Wraps a function whose body is the kernel of the same name in _velk.
+# What each argument is, for the docstrings; the units come from the export
+# table (velk/_signatures.py).  A function's own wording of an argument is
+# given to _routine or _documented.
+_MEANING = {
+    "a": "Resonator radius", "c": "Speed of sound", "f": "Frequency",
+    "n": "Mode number", "rho": "Density", "cp": "Specific heat capacity at constant pressure",
+    "cv": "Specific heat capacity at constant volume", "gamma": "Ratio of the heat capacities",
+    "kappa": "Thermal conductivity", "eta": "Shear viscosity", "t": "Temperature",
+    "p": "Pressure", "mw": "Molar mass", "h": "Thermal accommodation coefficient",
+    "dt": "Thermal penetration length", "dv": "Viscous penetration length",
+    "lt": "Thermal accommodation length", "dcu": "Thermal penetration length of the copper wall",
+    "kcu": "Thermal conductivity of the copper", "dsk": "Skin depth",
+    "fa": "A frequency of the triplet, in any order", "fb": "A frequency of the triplet",
+    "fc": "A frequency of the triplet", "eps1": "Deformation parameter (as deformation_tm1n "
+    "returns it)", "eps2": "Deformation parameter (as deformation_tm1n returns it)",
+}
+_TYPES = {"d": "array_like", "i": "array_like of int", "z": "array_like of complex",
+          "a": "sequence of float"}
 
-    kinds: one letter per argument, d real, i integer, z complex.  result: a
-    namedtuple type for kernels with two results.
-    """
+
+def _unit(unit):
+    """The table's unit as the docstrings write it (kg/m3: kg/m^3, W/(m.K): W/(m K))."""
+    if unit in ("-", "1", "any"):
+        return ""
+    return re.sub(r"([a-z])([23])\b", r"\1^\2", unit).replace(".", " ")
+
+
+def _parameters(sig, meaning):
+    out = ["    Parameters", "    ----------"]
+    for arg in sig.args:
+        text = meaning.get(arg.name) or _MEANING[arg.name]
+        if arg.table:
+            text += f", 1..{arg.table}"
+        unit = _unit(arg.unit)
+        out.append(f"    {arg.name} : {_TYPES[arg.kind]}")
+        out += textwrap.wrap(f"{text}{', ' + unit if unit else ''}.", 79,
+                             initial_indent=" " * 8, subsequent_indent=" " * 8)
+    return "\n".join(out) + "\n\n"
+
+
+def _documented(f=None, **meaning):
+    """Checks f's parameters against its signature in the export table and
+    writes the Parameters section of its docstring (before Returns) from the
+    table's units and _MEANING, or the wording given here, and a Notes
+    section naming the export where the docstring has none."""
+    def doc(f):
+        sig = _signatures.SIGNATURES[f.__name__]
+        names = list(inspect.signature(f).parameters)
+        if names != [a.name for a in sig.args]:
+            raise TypeError(f"{f.__name__}{tuple(names)} is not its export's signature "
+                            f"{tuple(a.name for a in sig.args)}")
+        doc = f.__doc__
+        at = doc.index("    Returns\n")
+        doc = doc[:at] + _parameters(sig, meaning) + doc[at:]
+        if "    Notes\n" not in doc:
+            notes = f"    Notes\n    -----\n    Export: ``{sig.export}``.\n"
+            at = doc.find("    Examples\n")
+            doc = doc.rstrip() + "\n\n" + notes + "    " if at < 0 else doc[:at] + notes + "\n" + doc[at:]
+        f.__doc__ = doc
+        return f
+    return doc(f) if f is not None else doc
+
+
+_PAIRS = {("df", "g"): Perturbation, ("eps1", "eps2"): Deformation}
+
+
+def _routine(f=None, **meaning):
+    """Wraps a function whose body is the kernel of the same name in _velk,
+    its arguments' kinds and its result those of its signature in the export
+    table (velk/_signatures.py); documented as _documented does."""
     dtypes = {"d": np.float64, "i": np.int32, "z": np.complex128}
 
     def wrap(f):
+        f = _documented(f, **meaning)
         kernel = getattr(_velk, f.__name__)
         sig = inspect.signature(f)
+        table = _signatures.SIGNATURES[f.__name__]
         names = list(sig.parameters)
-        assert len(names) == len(kinds), f.__name__
+        kinds = [a.kind for a in table.args]
+        result = _PAIRS[table.outputs] if table.outputs else None
 
         @functools.wraps(f)
         def call(*args, **kwargs):
@@ -170,19 +239,15 @@ def _routine(kinds, result=None):
 
         return call
 
-    return wrap
+    return wrap(f) if f is not None else wrap
 
 
 # ---- Ideal resonator ---------------------------------------------------------------
 
-@_routine("ddd")
+@_routine(a1="First semi-axis of the ellipsoid, in any one length unit",
+          a2="Second semi-axis, in the same unit", a3="Third semi-axis, in the same unit")
 def equal_volume_radius(a1, a2, a3):
     """Radius of the sphere with the volume of an ellipsoid.
-
-    Parameters
-    ----------
-    a1, a2, a3 : array_like
-        Semi-axes of the ellipsoid, any one length unit.
 
     Returns
     -------
@@ -195,28 +260,15 @@ def equal_volume_radius(a1, a2, a3):
     """
 
 
-@_routine("idd")
+@_routine(n="Mode number (index into the table zac of eigenvalues)")
 def ideal_frequency(n, c, a):
     """Ideal frequency of the radial acoustic mode (0, n).
-
-    Parameters
-    ----------
-    n : array_like of int
-        Mode number, 1..16 (index into the table zac of eigenvalues).
-    c : array_like
-        Speed of sound, m/s.
-    a : array_like
-        Radius of the resonator, mm.
 
     Returns
     -------
     ndarray of float64
         f = c zac(n) / (2 pi a), Hz, with a in metres and the stored
         pi = 3.1415927410125732.  Modes 1, 14, 15, 16 have eigenvalue 0.
-
-    Notes
-    -----
-    Export: ``f_id``.
 
     Examples
     --------
@@ -241,7 +293,8 @@ def cpowi(z, n):
 
     Notes
     -----
-    Export: ``_velk_cpowi`` (the runtime's complex power routine).
+    Export: ``_velk_cpowi`` (the runtime's complex power routine, which takes
+    the base as its real and imaginary parts by value).
     """
     zz, nn = _broadcast(["z", "n"], [_complex("z", z), _integer("n", n)])
     out = _velk.cpowi(_flat(zz, np.complex64), _flat(nn, np.int32))
@@ -250,15 +303,9 @@ def cpowi(z, n):
 
 # ---- Bessel functions ----------------------------------------------------------------
 
+@_documented(n="Order (negative orders: J_{-n} = (-1)^n J_n)", z="Argument")
 def besselj(n, z):
     """Bessel function of the first kind of integer order and complex argument.
-
-    Parameters
-    ----------
-    n : array_like of int
-        Order (negative orders: J_{-n} = (-1)^n J_n).
-    z : array_like of complex
-        Argument.
 
     Returns
     -------
@@ -288,20 +335,11 @@ def besselj(n, z):
     return _shaped(_velk.besselj(_flat(nn, np.int32), _flat(zz, np.complex128)), zz.shape)
 
 
-@_routine("iziz")
+@_routine(n="Order wanted", z="Argument",
+          nstart="Start index of the recurrence: w_nstart = 0, w_{nstart-1} = 1/seed",
+          seed="Trial value at the start index")
 def normbesselj(n, z, nstart, seed):
     """Normalised backward recurrence: w_n / N.
-
-    Parameters
-    ----------
-    n : array_like of int
-        Order wanted.
-    z : array_like of complex
-        Argument.
-    nstart : array_like of int
-        Start index of the recurrence: w_nstart = 0, w_{nstart-1} = 1/seed.
-    seed : array_like of complex
-        Trial value at the start index.
 
     Returns
     -------
@@ -337,13 +375,9 @@ def boundary_layer_function(z):
 SortedTriplet = collections.namedtuple("SortedTriplet", ["f", "count"])
 
 
+@_documented(fa="Frequency, Hz; -1 marks a missing one", fb="Likewise", fc="Likewise")
 def sort_frequencies(fa, fb, fc):
     """The frequencies of a triplet that are not -1, ascending.
-
-    Parameters
-    ----------
-    fa, fb, fc : array_like
-        Frequencies, Hz; -1 marks a missing one.
 
     Returns
     -------
@@ -365,52 +399,27 @@ def sort_frequencies(fa, fb, fc):
     return SortedTriplet(f.reshape(shape + (3,)), _shaped(count, shape))
 
 
-@_routine("d")
+@_routine(z="Eigenvalue")
 def te_family_factor(z):
     """Mode-family factor of TE modes, h = (4 + z^2) / (z^2 - 2).
 
-    Parameters
-    ----------
-    z : array_like
-        Eigenvalue.
-
     Returns
     -------
     ndarray of float64
-
-    Notes
-    -----
-    Export: ``__velk_MOD_hte``.
     """
 
 
-@_routine("d")
+@_routine(z="Eigenvalue")
 def tm_family_factor(z):
     """Mode-family factor of TM modes, h = (4 + 2 z^2) / (15 z^2 - 2).
-
-    Parameters
-    ----------
-    z : array_like
-        Eigenvalue.
 
     Returns
     -------
     ndarray of float64
-
-    Notes
-    -----
-    Export: ``__velk_MOD_htm``.
     """
 
 
 _DEFORMATION_DOC = """Deformation parameters from a microwave triplet of mode {mode}.
-
-    Parameters
-    ----------
-    fa, fb, fc : array_like
-        The three frequencies of the split mode, Hz, in any order.
-    n : array_like of int
-        Mode number, 1..{last}.
 
     Returns
     -------
@@ -425,35 +434,28 @@ _DEFORMATION_DOC = """Deformation parameters from a microwave triplet of mode {m
     """
 
 
-@_routine("dddi", Deformation)
 def deformation_te1n(fa, fb, fc, n):
     pass
 
 
-@_routine("dddi", Deformation)
 def deformation_tm1n(fa, fb, fc, n):
     pass
 
 
 deformation_te1n.__doc__ = _DEFORMATION_DOC.format(
-    mode="TE1n", last=12, family="TE", table="zte", export="Eps_TE1n")
+    mode="TE1n", family="TE", table="zte", export="Eps_TE1n")
 deformation_tm1n.__doc__ = _DEFORMATION_DOC.format(
-    mode="TM1n", last=13, family="TM", table="ztm", export="Eps_TM1n") + """
+    mode="TM1n", family="TM", table="ztm", export="Eps_TM1n") + """
     Examples
     --------
     >>> e = velk.deformation_tm1n(10.0, 10.001, 10.002, 1)
     >>> float(e.eps1), float(e.eps2)
     (0.0003879902256445874, -0.00038802902272775107)
 """
+deformation_te1n = _routine(deformation_te1n)
+deformation_tm1n = _routine(deformation_tm1n)
 
 _SECOND_ORDER_DOC = """Second-order shape correction of the eigenvalue of {mode} modes.
-
-    Parameters
-    ----------
-    eps1, eps2 : array_like
-        Deformation parameters (as deformation_tm1n returns them).
-    n : array_like of int
-        Mode number, {range}.
 
     Returns
     -------
@@ -467,54 +469,45 @@ _SECOND_ORDER_DOC = """Second-order shape correction of the eigenvalue of {mode}
     """
 
 
-@_routine("ddi")
 def second_order_te1n(eps1, eps2, n):
     pass
 
 
-@_routine("ddi")
 def second_order_tm1n(eps1, eps2, n):
     pass
 
 
-@_routine("ddi")
 def second_order_ac(eps1, eps2, n):
     pass
 
 
 second_order_te1n.__doc__ = _SECOND_ORDER_DOC.format(
-    mode="TE1n", range="1..12", table="zte", export="dzm2_zTE1n",
+    mode="TE1n", table="zte", export="dzm2_zTE1n",
     factor="t = 22 z^2 / 375 - 2/225")
 second_order_tm1n.__doc__ = _SECOND_ORDER_DOC.format(
-    mode="TM1n", range="1..13", table="ztm", export="dzm2_zTM1n",
+    mode="TM1n", table="ztm", export="dzm2_zTM1n",
     factor="t = 2 (33 z^8 - 245 z^6 + 714 z^4 - 1152 z^2 + 160)\n        / (1125 (z^2 - 2)^3)")
 second_order_ac.__doc__ = _SECOND_ORDER_DOC.format(
-    mode="radial acoustic (0,n)", range="1..16 (mode 1 gives 0)", table="zac",
-    factor="t = 8 z^2 / 135",
+    mode="radial acoustic (0,n)", table="zac",
+    factor="t = 8 z^2 / 135 (mode 1 gives 0)",
     export="O2dZ2AC (which takes eps as one array of two)")
+second_order_te1n = _routine(second_order_te1n)
+second_order_tm1n = _routine(second_order_tm1n)
+second_order_ac = _routine(second_order_ac)
 
 
 # ---- Microwave corrections ---------------------------------------------------------
 
-@_routine("ddd")
+@_routine(x1="Usually the frequency (Hz)", x2="Usually the electrical conductivity (S/m)",
+          x3="Usually the relative permeability; the three enter only as their product")
 def skin_depth(x1, x2, x3):
     """Skin depth of a metal wall, delta = 1 / sqrt(pi mu0 f sigma mu_r).
-
-    Parameters
-    ----------
-    x1, x2, x3 : array_like
-        The three factors, usually frequency (Hz), electrical conductivity
-        (S/m) and relative permeability; they enter only as their product.
 
     Returns
     -------
     ndarray of float64
         Skin depth, m (with those units); mu0 = 1.25663706212e-06 H/m and the
         stored pi.
-
-    Notes
-    -----
-    Export: ``d_sk``.
 
     Examples
     --------
@@ -523,285 +516,140 @@ def skin_depth(x1, x2, x3):
     """
 
 
-@_routine("dd", Perturbation)
+@_routine(a="Cavity radius")
 def skin_perturbation_te(dsk, a):
     """Skin-depth perturbation of TE modes.
-
-    Parameters
-    ----------
-    dsk : array_like
-        Skin depth, m.
-    a : array_like
-        Cavity radius, mm.
 
     Returns
     -------
     Perturbation(df, g) of ndarrays of float64
         (df + i g) = (-1 + i) x / 2 with x = dsk / a (a in metres).
-
-    Notes
-    -----
-    Export: ``df_skTE``.
     """
 
 
-@_routine("ddi", Perturbation)
+@_routine(a="Cavity radius")
 def skin_perturbation_tm1n(dsk, a, n):
     """Skin-depth perturbation of TM1n modes.
-
-    Parameters
-    ----------
-    dsk : array_like
-        Skin depth, m.
-    a : array_like
-        Cavity radius, mm.
-    n : array_like of int
-        Mode number, 1..13.
 
     Returns
     -------
     Perturbation(df, g) of ndarrays of float64
         The TE perturbation times t / (t - 2), t = ztm(n)^2; df = -g.
-
-    Notes
-    -----
-    Export: ``df_skTM1n``.
     """
 
 
-@_routine("dd")
+@_routine(r="Small length (e.g. the radius of a hole)", a="Cavity radius")
 def cube_shift_te(r, a):
     """Relative shift of TE modes proportional to (r/a)^3.
-
-    Parameters
-    ----------
-    r : array_like
-        Small length (e.g. the radius of a hole), mm.
-    a : array_like
-        Cavity radius, mm.
 
     Returns
     -------
     ndarray of float64
         -0.95 (r/a)^3 / (4 pi), with 0.95 held as 0.949999988079071.
-
-    Notes
-    -----
-    Export: ``df_dcTE``.
     """
 
 
-@_routine("ddi")
+@_routine(r="Small length", a="Cavity radius")
 def cube_shift_tm1n(r, a, n):
     """Relative shift of TM1n modes proportional to (r/a)^3.
-
-    Parameters
-    ----------
-    r : array_like
-        Small length, mm.
-    a : array_like
-        Cavity radius, mm.
-    n : array_like of int
-        Mode number, 1..13.
 
     Returns
     -------
     ndarray of float64
         -(0.95 t - 1.152) / (t - 2) (r/a)^3 / (4 pi), t = ztm(n)^2.
-
-    Notes
-    -----
-    Export: ``df_dcTM1n``.
     """
 
 
 # ---- Boundary layers and thermal terms -----------------------------------------------
 
-@_routine("ddd")
+@_routine
 def viscous_penetration(eta, rho, f):
     """Viscous penetration length, delta_v = sqrt(eta / (pi rho f)).
-
-    Parameters
-    ----------
-    eta : array_like
-        Shear viscosity, Pa s.
-    rho : array_like
-        Density, kg/m^3.
-    f : array_like
-        Frequency, Hz.
 
     Returns
     -------
     ndarray of float64
         delta_v, m.
-
-    Notes
-    -----
-    Export: ``d_v``.
     """
 
 
-@_routine("dddd")
+@_routine
 def thermal_penetration(kappa, rho, cp, f):
     """Thermal penetration length, delta_t = sqrt(kappa / (pi rho cp f)).
-
-    Parameters
-    ----------
-    kappa : array_like
-        Thermal conductivity, W/(m K).
-    rho : array_like
-        Density, kg/m^3.
-    cp : array_like
-        Specific heat capacity at constant pressure, J/(kg K).
-    f : array_like
-        Frequency, Hz.
 
     Returns
     -------
     ndarray of float64
         delta_t, m.
-
-    Notes
-    -----
-    Export: ``d_t``.
     """
 
 
-@_routine("dddddd")
+@_routine
 def accommodation_length(t, p, cv, kappa, mw, h):
     """Thermal accommodation length.
-
-    Parameters
-    ----------
-    t : array_like
-        Temperature, K.
-    p : array_like
-        Pressure, kPa.
-    cv : array_like
-        Specific heat capacity at constant volume, J/(kg K).
-    kappa : array_like
-        Thermal conductivity, W/(m K).
-    mw : array_like
-        Molar mass, kg/mol.
-    h : array_like
-        Thermal accommodation coefficient.
 
     Returns
     -------
     ndarray of float64
         l_t = ((2 - h)/h) (kappa/P) sqrt(pi mw t / (2R)) / (1/2 + mw cv / R),
         m, with P in Pa and R = 8.3144598 J/(mol K).
-
-    Notes
-    -----
-    Export: ``I_t``.
     """
 
 
-_THERMAL_ARGS = """    gamma : array_like
-        Ratio of the heat capacities.
-    a : array_like
-        Resonator radius, mm.
-"""
+def _thermal_doc(summary, formula, dtype):
+    return f"{summary}\n\n    Returns\n    -------\n    ndarray of {dtype}\n        {formula}\n    "
 
 
-@_routine("ddd")
 def thermal_halfwidth(gamma, a, dt):
     pass
 
 
-@_routine("ddd")
 def thermal_shift(gamma, a, dt):
     pass
 
 
-@_routine("ddd")
 def thermal_second_order(gamma, a, dt):
     pass
 
 
-@_routine("ddd")
 def accommodation_shift(gamma, a, lt):
     pass
 
 
-def _thermal_doc(summary, last, formula, dtype, export):
-    return (f"{summary}\n\n    Parameters\n    ----------\n{_THERMAL_ARGS}{last}\n"
-            f"    Returns\n    -------\n    ndarray of {dtype}\n        {formula}\n\n"
-            f"    Notes\n    -----\n    Export: ``{export}``.\n    ")
-
-
-_DT = "    dt : array_like\n        Thermal penetration length, m.\n"
 thermal_halfwidth.__doc__ = _thermal_doc(
-    "Thermal boundary-layer half-width, relative.", _DT,
-    "(gamma - 1) dt / (2a), a in metres.", "float64", "g_th")
+    "Thermal boundary-layer half-width, relative.",
+    "(gamma - 1) dt / (2a), a in metres.", "float64")
 thermal_shift.__doc__ = _thermal_doc(
-    "Thermal boundary-layer frequency shift, relative.", _DT,
-    "-(gamma - 1) dt / (2a), the exact negation of thermal_halfwidth.", "float64", "df_dth")
+    "Thermal boundary-layer frequency shift, relative.",
+    "-(gamma - 1) dt / (2a), the exact negation of thermal_halfwidth.", "float64")
 thermal_second_order.__doc__ = _thermal_doc(
-    "Second-order thermal boundary-layer term, relative.", _DT,
-    "(2 gamma - 1) ((gamma - 1) / 2) (dt / a)^2.", "float64", "g_thO2")
+    "Second-order thermal boundary-layer term, relative.",
+    "(2 gamma - 1) ((gamma - 1) / 2) (dt / a)^2.", "float64")
 accommodation_shift.__doc__ = _thermal_doc(
     "Accommodation-length shift term, relative, single precision.",
-    "    lt : array_like\n        Thermal accommodation length, m.\n",
-    "-single((gamma - 1) lt / (2a)).", "float32", "df_Ith")
+    "-single((gamma - 1) lt / (2a)).", "float32")
+thermal_halfwidth = _routine(thermal_halfwidth)
+thermal_shift = _routine(thermal_shift)
+thermal_second_order = _routine(thermal_second_order)
+accommodation_shift = _routine(accommodation_shift)
 
 
-@_routine("dddddddd")
+@_routine(dt="Thermal penetration length of the gas", kappa="Thermal conductivity of the gas")
 def thermal_shift_hz(gamma, dt, dcu, lt, kappa, kcu, a, f):
     """Combined thermal frequency shift in Hz, the copper shell included.
-
-    Parameters
-    ----------
-    gamma : array_like
-        Ratio of the heat capacities.
-    dt : array_like
-        Thermal penetration length of the gas, m.
-    dcu : array_like
-        Thermal penetration length of the copper wall, m.
-    lt : array_like
-        Thermal accommodation length, m.
-    kappa : array_like
-        Thermal conductivity of the gas, W/(m K).
-    kcu : array_like
-        Thermal conductivity of the copper, W/(m K).
-    a : array_like
-        Resonator radius, mm.
-    f : array_like
-        Frequency, Hz.
 
     Returns
     -------
     ndarray of float64
         f [(gamma - 1) lt / a - (gamma - 1) dt / (2a)
         + (gamma - 1) / (2a) dcu kappa / kcu], Hz.
-
-    Notes
-    -----
-    Export: ``df_th``.
     """
 
 
-@_routine("ddddddd")
+@_routine(dt="Thermal penetration length of the gas", kappa="Thermal conductivity of the gas",
+          a="Resonator radius (held in single precision inside)")
 def thermal_halfwidth_hz(gamma, dt, dcu, kappa, kcu, a, f):
     """Combined thermal half-width in Hz, the copper shell included.
-
-    Parameters
-    ----------
-    gamma : array_like
-        Ratio of the heat capacities.
-    dt : array_like
-        Thermal penetration length of the gas, m.
-    dcu : array_like
-        Thermal penetration length of the copper wall, m.
-    kappa : array_like
-        Thermal conductivity of the gas, W/(m K).
-    kcu : array_like
-        Thermal conductivity of the copper, W/(m K).
-    a : array_like
-        Resonator radius, mm (held in single precision inside).
-    f : array_like
-        Frequency, Hz.
 
     Returns
     -------
@@ -818,20 +666,9 @@ def thermal_halfwidth_hz(gamma, dt, dcu, kappa, kcu, a, f):
 
 # ---- Bulk, microphone, copper ----------------------------------------------------------
 
-@_routine("ddddd")
+@_routine
 def bulk_halfwidth(c, gamma, dv, dt, f):
     """Half-width from absorption in the bulk of the gas, Hz.
-
-    Parameters
-    ----------
-    c : array_like
-        Speed of sound, m/s.
-    gamma : array_like
-        Ratio of the heat capacities.
-    dv, dt : array_like
-        Viscous and thermal penetration lengths, m.
-    f : array_like
-        Frequency, Hz.
 
     Returns
     -------
@@ -845,141 +682,76 @@ def bulk_halfwidth(c, gamma, dv, dt, f):
     """
 
 
-@_routine("dddd")
+@_routine(rmic="Radius of the microphone's diaphragm", rho="Gas density")
 def mic_shift(rmic, a, rho, c):
     """Relative frequency shift from the compliance of a wall microphone.
-
-    Parameters
-    ----------
-    rmic : array_like
-        Radius of the microphone's diaphragm, mm.
-    a : array_like
-        Resonator radius, mm.
-    rho : array_like
-        Gas density, kg/m^3.
-    c : array_like
-        Speed of sound, m/s.
 
     Returns
     -------
     ndarray of float64
         -chi rmic^2 (rho c^2 / 2) / a^3, lengths in metres, with the
         diaphragm's compliance chi = 1e-10 m/Pa.
-
-    Notes
-    -----
-    Export: ``df_mic``.
     """
 
 
-@_routine("dd")
+@_routine(rrr="Residual resistance ratio")
 def copper_conductivity(t, rrr):
     """Thermal conductivity of copper.
-
-    Parameters
-    ----------
-    t : array_like
-        Temperature, K.
-    rrr : array_like
-        Residual resistance ratio.
 
     Returns
     -------
     ndarray of float64
         k = 1 / (w0 + wi + wi0), W/(m K), from the residual, intrinsic and
         mixed thermal resistivities of a fit in t and rrr.
-
-    Notes
-    -----
-    Export: ``k_cu``.
     """
 
 
-@_routine("d")
+@_routine
 def copper_heat_capacity(t):
     """Specific heat capacity of copper.
-
-    Parameters
-    ----------
-    t : array_like
-        Temperature, K.
 
     Returns
     -------
     ndarray of float64
         cp, J/(kg K), from log10 cp = 1.131 - 9.454 X + 12.99 X^2
         - 5.501 X^3 + 0.7637 X^4 with X = log10 t.
-
-    Notes
-    -----
-    Export: ``cp_cu``.
     """
 
 
-_SHELL_ARGS = """    gamma : array_like
-        Ratio of the heat capacities of the gas.
-    a : array_like
-        Resonator radius, mm.
-    dcu : array_like
-        Thermal penetration length of the copper wall, m.
-    kappa : array_like
-        Thermal conductivity of the gas, W/(m K).
-    kcu : array_like
-        Thermal conductivity of the copper, W/(m K).
-"""
+_SHELL = {"gamma": "Ratio of the heat capacities of the gas",
+          "kappa": "Thermal conductivity of the gas"}
 
 
-@_routine("ddddd")
+@_routine(**_SHELL)
 def shell_halfwidth(gamma, a, dcu, kappa, kcu):
-    pass
+    """Copper-shell term of the relative half-width.
+
+    Returns
+    -------
+    ndarray of float64
+        (gamma - 1) / (2a) dcu kappa / kcu, a in metres.
+    """
 
 
-@_routine("ddddd")
+@_routine(**_SHELL)
 def shell_shift(gamma, a, dcu, kappa, kcu):
-    pass
+    """Copper-shell term of the relative frequency shift, single precision.
 
-
-shell_halfwidth.__doc__ = (
-    "Copper-shell term of the relative half-width.\n\n    Parameters\n    ----------\n"
-    + _SHELL_ARGS + "\n    Returns\n    -------\n    ndarray of float64\n"
-    "        (gamma - 1) / (2a) dcu kappa / kcu, a in metres.\n\n"
-    "    Notes\n    -----\n    Export: ``g_Cu``.\n    ")
-shell_shift.__doc__ = (
-    "Copper-shell term of the relative frequency shift, single precision.\n\n"
-    "    Parameters\n    ----------\n" + _SHELL_ARGS
-    + "\n    Returns\n    -------\n    ndarray of float32\n"
-    "        -single((gamma - 1) / (2a) dcu kappa / kcu).\n\n"
-    "    Notes\n    -----\n    Export: ``df_CuTh``.\n    ")
+    Returns
+    -------
+    ndarray of float32
+        -single((gamma - 1) / (2a) dcu kappa / kcu).
+    """
 
 
 # ---- Ducts --------------------------------------------------------------------------
 
+@_documented(rduct="Radii of the duct's cylindrical sections (section 0 at the resonator, "
+                   "the far end open): 1-D, as long as lduct",
+             lduct="Lengths of the sections: 1-D, as long as rduct",
+             rho="Gas density", n="Radial mode (0, n)")
 def duct_perturbation(rduct, lduct, rho, cp, c, gamma, kappa, eta, a, f, n):
     """Perturbation of a radial mode by a duct into the resonator.
-
-    Parameters
-    ----------
-    rduct, lduct : sequence of float
-        Radii and lengths of the duct's cylindrical sections, mm, section 0
-        at the resonator, the far end open: 1-D, of one length.
-    rho : array_like
-        Gas density, kg/m^3.
-    cp : array_like
-        Specific heat capacity at constant pressure, J/(kg K).
-    c : array_like
-        Speed of sound, m/s.
-    gamma : array_like
-        Ratio of the heat capacities.
-    kappa : array_like
-        Thermal conductivity, W/(m K).
-    eta : array_like
-        Shear viscosity, Pa s.
-    a : array_like
-        Resonator radius, mm.
-    f : array_like
-        Frequency, Hz.
-    n : array_like of int
-        Radial mode (0, n), 1..16.
 
     Returns
     -------

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
-"""The export table's reader (scripts/exportgen.py): the real table parses
-with its attributes, and each kind of malformed table is refused with the
-line at fault rather than turned into wrong .def files or declarations."""
+"""The export table's reader (scripts/exporttable/reader.py): the real table
+parses with its attributes, and each kind of malformed table is refused with
+the line at fault rather than turned into wrong .def files or declarations;
+the definition check finds each readable name defined in its row's file; the
+emitters of the MEX gateway and the Python package read the attributes
+(count, inert) as the gateway and the package need them."""
 import os
 import sys
 import tempfile
@@ -10,36 +13,67 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import exportgen  # noqa: E402
 
 GOOD = [
-    'VELK_EXPORT(1, a_fn, routine, double, "i:n:-:table=16 d:p:kPa:inert", a_fn)',
-    'VELK_EXPORT(2, b_data, data, data, "double[3]", b_data)',
-    'VELK_EXPORT(3, c_arr, routine, none, "dN:r:mm i:nduct:-:count od:df:1", c_arr)',
+    'VELK_EXPORT(1, a_fn, routine, double, "i:n:-:table=16 d:p:kPa:inert", a_fn, "src/a/a.cpp")',
+    'VELK_EXPORT(2, b_data, data, data, "double[3]", b_data, "src/a/data.cpp")',
+    'VELK_EXPORT(3, c_arr, routine, none, "dN:r:mm i:nduct:-:count od:df:1", c_arr, "src/c/c.cpp")',
 ]
+# The files of the synthetic tree: a function over two lines, a datum, a
+# function of a namespace with a declaration (and a call) before it.
+SOURCES = {
+    "src/a/a.cpp": "// a_fn(x) is not this comment\ndouble a_fn(std::int32_t n,\n"
+                   "            double p) {\n    return p;\n}\n",
+    "src/a/data.cpp": "const double b_data[3] = {1, 2, 3};\n",
+    "src/c/c.cpp": "namespace velk {\nvoid c_arr(int n);\nstatic void user() { c_arr(1); }\n"
+                   "void velk::c_arr(int n) noexcept {\n}\n}\n",
+}
+# Files in which the definition check must not find the name: a
+# declaration, a call, a comment, a longer name, a member access.
+UNDEFINED = {
+    "a declaration": "double a_fn(std::int32_t n, double p);\n",
+    "a call": "static double g() {\n    return a_fn(1, 2.0);\n}\n",
+    "a comment": "/* double a_fn(int n) { } */\n// double a_fn(int n) {\n",
+    "a longer name": "double a_fn2(int n) {\n}\nint b_a_fn = 0;\n",
+}
 BAD = {  # replacement rows -> what the message names
-    "ordinal gap": (1, 'VELK_EXPORT(4, b_data, data, data, "double[3]", b_data)', "ordinals"),
-    "name order": (1, 'VELK_EXPORT(2, Z_data, data, data, "double[3]", z_data)', "byte order"),
-    "unknown type": (0, 'VELK_EXPORT(1, a_fn, routine, double, "q:n:-", a_fn)', "unreadable argument"),
-    "unknown attribute": (0, 'VELK_EXPORT(1, a_fn, routine, double, "i:n:-:tabel=16", a_fn)',
-                          "unknown attribute"),
-    "table on a double": (0, 'VELK_EXPORT(1, a_fn, routine, double, "d:n:-:table=16", a_fn)',
-                          "only an int32"),
-    "array without count": (2, 'VELK_EXPORT(3, c_arr, routine, none, "dN:r:mm i:nduct:-", c_arr)',
-                            "count"),
+    "ordinal gap": (1, 'VELK_EXPORT(4, b_data, data, data, "double[3]", b_data, "src/a/data.cpp")',
+                    "ordinals"),
+    "name order": (1, 'VELK_EXPORT(2, Z_data, data, data, "double[3]", z_data, "src/a/data.cpp")',
+                   "byte order"),
+    "unknown type": (0, 'VELK_EXPORT(1, a_fn, routine, double, "q:n:-", a_fn, "src/a/a.cpp")',
+                     "unreadable argument"),
+    "unknown attribute": (0, 'VELK_EXPORT(1, a_fn, routine, double, "i:n:-:tabel=16", a_fn, '
+                             '"src/a/a.cpp")', "unknown attribute"),
+    "table on a double": (0, 'VELK_EXPORT(1, a_fn, routine, double, "d:n:-:table=16", a_fn, '
+                             '"src/a/a.cpp")', "only an int32"),
+    "array without count": (2, 'VELK_EXPORT(3, c_arr, routine, none, "dN:r:mm i:nduct:-", c_arr, '
+                               '"src/c/c.cpp")', "count"),
     "row split": (0, 'VELK_EXPORT(1, a_fn, routine, double,', "one line"),
-    "bad kind": (0, 'VELK_EXPORT(1, a_fn, function, double, "d:x:-", a_fn)', "kind"),
-    "no readable name": (0, 'VELK_EXPORT(1, a_fn, routine, double, "d:x:-")', "unreadable row"),
-    "readable not snake case": (0, 'VELK_EXPORT(1, a_fn, routine, double, "d:x:-", A_Fn)',
-                                "snake case"),
-    "readable used twice": (1, 'VELK_EXPORT(2, b_data, data, data, "double[3]", a_fn)', "twice"),
+    "bad kind": (0, 'VELK_EXPORT(1, a_fn, function, double, "d:x:-", a_fn, "src/a/a.cpp")', "kind"),
+    "no readable name": (0, 'VELK_EXPORT(1, a_fn, routine, double, "d:x:-", "src/a/a.cpp")',
+                         "unreadable row"),
+    "readable not snake case": (0, 'VELK_EXPORT(1, a_fn, routine, double, "d:x:-", A_Fn, '
+                                   '"src/a/a.cpp")', "snake case"),
+    "readable used twice": (1, 'VELK_EXPORT(2, b_data, data, data, "double[3]", a_fn, '
+                               '"src/a/data.cpp")', "twice"),
+    "no file": (0, 'VELK_EXPORT(1, a_fn, routine, double, "d:x:-", a_fn)', "unreadable row"),
+    "file missing": (0, 'VELK_EXPORT(1, a_fn, routine, double, "d:x:-", a_fn, "src/a/b.cpp")',
+                     "no file src/a/b.cpp"),
+    "file outside the tree": (0, 'VELK_EXPORT(1, a_fn, routine, double, "d:x:-", a_fn, '
+                                 '"src/../../a.cpp")', "not a path from the top"),
 }
 
 
-def load(rows):
-    with tempfile.NamedTemporaryFile("w", suffix=".inc", delete=False) as f:
-        f.write("/* test table */\n" + "\n".join(rows) + "\n")
-    try:
-        return exportgen.load(f.name)
-    finally:
-        os.unlink(f.name)
+def load(rows, sources=SOURCES, definitions=False):
+    """The rows of a table in a tree of its own: src/frame/export_table.inc and
+    the given source files."""
+    with tempfile.TemporaryDirectory() as tree:
+        for path, text in dict(sources, **{"src/frame/export_table.inc":
+                                           "/* test table */\n" + "\n".join(rows) + "\n"}).items():
+            os.makedirs(os.path.dirname(os.path.join(tree, path)), exist_ok=True)
+            with open(os.path.join(tree, path), "w", encoding="utf-8") as f:
+                f.write(text)
+        return exportgen.load(os.path.join(tree, "src", "frame", "export_table.inc"),
+                              definitions=definitions)
 
 
 def main():
@@ -57,11 +91,45 @@ def main():
         except ValueError as e:
             if message not in str(e):
                 failures.append(f"{what}: message '{e}' does not say '{message}'")
+    # The definition check: on, the synthetic tree passes; each file that does
+    # not define a_fn fails, naming the row, the file and the name.
+    try:
+        load(GOOD, definitions=True)
+    except ValueError as e:
+        failures.append(f"definition check refuses the good tree: {e}")
+    for what, text in UNDEFINED.items():
+        try:
+            load(GOOD, dict(SOURCES, **{"src/a/a.cpp": text}), definitions=True)
+            failures.append(f"definition check: {what} taken for a definition")
+        except ValueError as e:
+            if "a_fn: src/a/a.cpp defines no a_fn" not in str(e):
+                failures.append(f"definition check, {what}: message '{e}'")
     names_h = exportgen.gen_names_h(rows)
     for line in ("VELK_NAME_ROUTINE(a_fn, a_fn, double, 2)", "VELK_NAME_DATA(b_data, b_data, 3)",
                  "VELK_NAME_ROUTINE(c_arr, c_arr, none, 3)"):
         if line not in names_h.splitlines():
             failures.append(f"names.h lacks {line}")
+    # The MEX gateway's parameters: the count found by its attribute (it may
+    # be left out), the inputs, optional arguments and outputs counted.
+    params_h = exportgen.gen_params_h(rows).splitlines()
+    for line in ('    {P_I, "n", "-", MEX_INPUT | MEX_UNITLESS},',
+                 '    {P_D, "p", "kPa", MEX_INPUT},',
+                 '    {P_DN, "r", "mm", MEX_INPUT},',
+                 '    {P_I, "nduct", "-", MEX_INPUT | MEX_OPTIONAL | MEX_COUNT | MEX_UNITLESS},',
+                 '    {P_OD, "df", "1", MEX_UNITLESS},',
+                 '    {"a_fn", "i:n:-:table=16 d:p:kPa:inert", 2, 2, 0, 1, 0, params_a_fn},',
+                 '    {"c_arr", "dN:r:mm i:nduct:-:count od:df:1", 3, 2, 1, 1, 0, params_c_arr},'):
+        if line not in params_h:
+            failures.append(f"params.h lacks {line.strip()}")
+    # The Python package: the inert argument and the count are not the
+    # function's; an array argument is bound by hand, scalar ones generated.
+    sigs = exportgen.gen_signatures(rows)
+    for routine, args in (("a_fn", '(Arg("n", "i", "-", 16),)'), ("c_arr", '(Arg("r", "a", "mm", 0),)')):
+        if f'"{routine}": Signature(\n        "{routine}",\n        {args}' not in sigs:
+            failures.append(f"_signatures.py: {routine} does not take {args}")
+    bindings = exportgen.gen_bindings(rows)
+    if 'm.def("a_fn", [](const I &n)' not in bindings or '"c_arr"' in bindings:
+        failures.append("routine_bindings.inc: a_fn generated and c_arr left to the hand")
     for fn, ok in (("VELK_A_FN", True), ("VELK_C_ARR", True), ("VELK_B_DATA", False),
                    ("VELK_AFN", False)):
         try:
@@ -76,7 +144,8 @@ def main():
         failures.append(f"the real table: {len(real)} rows")
     for f in failures:
         print("FAIL:", f)
-    print(f"exportgen: {len(BAD)} malformed tables, {len(failures)} failures")
+    print(f"exportgen: {len(BAD)} malformed tables, {len(UNDEFINED)} files without a definition, "
+          f"{len(failures)} failures")
     return 1 if failures else 0
 
 

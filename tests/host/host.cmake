@@ -8,7 +8,7 @@ function(velk_host_library target)
   set(table "${CMAKE_CURRENT_BINARY_DIR}/${target}_table.c")
   add_custom_command(OUTPUT "${table}"
                      COMMAND ${Python3_EXECUTABLE} "${VELK_EXPORTGEN}" "${VELK_EXPORT_TABLE}" host "${table}"
-                     DEPENDS "${VELK_EXPORTGEN}" "${VELK_EXPORT_TABLE}"
+                     DEPENDS ${VELK_EXPORTGEN_SOURCES} "${VELK_EXPORT_TABLE}"
                      COMMENT "Export table for the host programs")
   add_library(${target} STATIC "${table}" "${dir}/callpack.c" "${dir}/cases.c" "${dir}/stackcall.c"
               "${dir}/sweep.c")

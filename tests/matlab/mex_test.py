@@ -163,7 +163,8 @@ def main():
                 return 1
             drift = os.path.join(tmp, f"drift{k}")
             os.mkdir(drift)
-            shutil.copy(os.path.join(opt.names, "velk_mex.c"), drift)
+            for name in ("velk_mex.c", "params.h"):
+                shutil.copy(os.path.join(opt.names, name), drift)
             with open(os.path.join(drift, "names.h"), "w", encoding="utf-8") as f:
                 f.write(names.replace(row, changed))
             if mex(drift, f"velk_drift{k}.mex").returncode != 0:
