@@ -138,16 +138,26 @@ def defines(text, name):
     return bool(function.search(code) or datum.search(code))
 
 
+def defined_name(r):
+    """The name under which the row's file defines it: the readable name of a
+    routine of the C++ interface; the export name of the exported data and of
+    the Constants record's routine, which exist in C alone (the hosts know
+    them by their readable names)."""
+    if not r.routine or any(p.type in ("C", "oC") for p in r.params):
+        return r.name
+    return r.readable
+
+
 def check_definitions(rows, source_dir, path="export table"):
-    """Each row's file defines its readable name, so that the table is one
-    hop from the arithmetic."""
+    """Each row's file defines it under the name of defined_name, so that the
+    table is one hop from the arithmetic."""
     missing = []
     texts = {}
     for r in rows:
         if r.file not in texts:
             with open(os.path.join(source_dir, r.file), encoding="utf-8") as f:
                 texts[r.file] = f.read()
-        if not defines(texts[r.file], r.readable):
-            missing.append(f"{r.name}: {r.file} defines no {r.readable}")
+        if not defines(texts[r.file], defined_name(r)):
+            missing.append(f"{r.name}: {r.file} defines no {defined_name(r)}")
     if missing:
         raise ValueError(f"{path}: a readable name not defined in its file:\n  " + "\n  ".join(missing))
