@@ -90,3 +90,38 @@ velk_preset() {
     cmake --preset "$1" >/dev/null
     cmake --build --preset "$1"
 }
+
+# Whether this machine runs 32-bit x86 programs.  Some kernels are booted
+# without their IA-32 emulation; there the kernel refuses the 32-bit Linux
+# test programs (the shell then reads them as scripts: 'Syntax error: "("
+# unexpected').  Sets VELK_I386 to "native", or, after registering qemu's
+# user-mode emulator for 32-bit x86 programs with binfmt_misc, "emulated":
+# the 32-bit Linux tests then run under the emulator, whose SSE2 arithmetic
+# is IEEE-exact, and the 32-bit Wine, which does not run under it, cannot run
+# at all.  Needs the i686 cross compiler (VELK_CROSS_PACKAGES).
+velk_i386() {
+    local misc=/proc/sys/fs/binfmt_misc probe
+    if [ -e "$misc/velk-i386" ]; then
+        VELK_I386=emulated
+        return 0
+    fi
+    probe="$(mktemp -d)"
+    printf 'int main(void) { return 7; }\n' > "$probe/probe.c"
+    i686-linux-gnu-gcc -static -o "$probe/probe" "$probe/probe.c"
+    local status=0
+    "$probe/probe" 2>/dev/null || status=$?
+    rm -rf "$probe"
+    if [ "$status" = 7 ]; then
+        VELK_I386=native
+        return 0
+    fi
+    echo "this kernel does not run 32-bit x86 programs: registering qemu's emulator for them"
+    velk_need qemu-user-static
+    [ -e "$misc/register" ] || mount -t binfmt_misc binfmt_misc "$misc"
+    # The ELF header of a 32-bit x86 executable or shared object (qemu's own
+    # magic and mask for i386); F: the emulator is opened now, so that it
+    # serves in any mount namespace.
+    printf '%s' ':velk-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F' \
+        > "$misc/register"
+    VELK_I386=emulated
+}
