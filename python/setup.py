@@ -37,7 +37,7 @@ class CMakeBuild(build_ext):
         target = Path(self.get_ext_fullpath(ext.name)).resolve()
         build = Path(os.environ.get("VELK_PYTHON_BUILD_DIR", HERE / "build" / "cmake")).resolve()
         subprocess.run(["cmake", "-S", str(ROOT), "-B", str(build), "-G", "Ninja",
-                        "-DCMAKE_BUILD_TYPE=Release", "-DVELK_TESTS=OFF", "-DVELK_TOOLS=ON",
+                        "-DCMAKE_BUILD_TYPE=Release", "-DVELK_TESTS=OFF", "-DVELK_TOOLS=OFF",
                         "-DVELK_PYTHON=ON", f"-DPython3_EXECUTABLE={sys.executable}"],
                        check=True)
         subprocess.run(["cmake", "--build", str(build), "--target", "velk_python"], check=True)

@@ -1,6 +1,7 @@
 // The compiled core of the Python package velk: the library's C++ interface
 // (velk.hpp) over flat NumPy arrays, and the budget and the reduction of the
-// analysis layer as JSON in, JSON out.
+// analysis layer: the input document's JSON text in (read by the one reader
+// of every door), the report's document out as dicts and lists.
 //
 // The Python layer (velk/_routines.py) checks the types, broadcasts the
 // arguments and hands every kernel here C-contiguous 1-D arrays of one length
@@ -12,6 +13,7 @@
 // functions of one order over many arguments, a duct over many frequencies or
 // modes) the kernel uses it.
 #include <array>
+#include <cmath>
 #include <complex>
 #include <cstdint>
 #include <span>
@@ -27,7 +29,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "json_input.hpp"
+#include "document.hpp"
 #include "report.hpp"
 #include "velk/velk.h"
 #include "velk/velk.hpp"
@@ -165,33 +167,58 @@ py::tuple ducts_over_n(const D &rduct, const D &lduct, double rho, double cp, do
 
 // ---- Budget and reduction ------------------------------------------------------
 
-nlohmann::json parse(const std::string &text) {
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception &e) {
-        std::string what = e.what();
-        const auto at = what.find("parse error ");
-        if (at != what.npos) what = what.substr(at + 12);
-        throw velk::analysis::InputError("not valid JSON: " + what);
+// A report's JSON document as Python objects (dicts keep the document's
+// order).  A number that is not finite becomes None, as in the document's
+// text.
+py::object to_python(const nlohmann::ordered_json &j) {
+    using V = nlohmann::ordered_json::value_t;
+    switch (j.type()) {
+        case V::null: return py::none();
+        case V::boolean: return py::bool_(j.get<bool>());
+        case V::number_integer: return py::int_(j.get<std::int64_t>());
+        case V::number_unsigned: return py::int_(j.get<std::uint64_t>());
+        case V::number_float: {
+            const double x = j.get<double>();
+            return std::isfinite(x) ? py::object(py::float_(x)) : py::object(py::none());
+        }
+        case V::string: return py::str(j.get_ref<const std::string &>());
+        case V::array: {
+            py::list out;
+            for (const auto &v : j) out.append(to_python(v));
+            return std::move(out);
+        }
+        case V::object: {
+            py::dict out;
+            for (const auto &[key, v] : j.items()) out[py::str(key)] = to_python(v);
+            return std::move(out);
+        }
+        default: throw std::logic_error("a JSON value of no known type");
     }
 }
 
-std::string budget_json(const std::string &text) {
-    const auto doc = parse(text);
-    py::gil_scoped_release nogil;
-    return velk::tool::json_report(velk::analysis::compute(velk::analysis::read_input(doc)));
+py::object budget(const std::string &text) {
+    using namespace velk::analysis;
+    nlohmann::ordered_json doc;
+    {
+        py::gil_scoped_release nogil;
+        doc = json_document(compute(read_input(parse_document(text))));
+    }
+    return to_python(doc);
 }
 
-std::string reduce_json(const std::string &text, std::size_t trials, std::uint64_t seed) {
+py::object reduce(const std::string &text, std::size_t trials, std::uint64_t seed) {
     using namespace velk::analysis;
-    const auto doc = parse(text);
-    py::gil_scoped_release nogil;
-    const ReduceInput in = read_reduce_input(doc);
-    const Reduction r = reduce(in);
-    const std::vector<Uncertain> u = propagate(in, r);
-    std::optional<MonteCarlo> mc;
-    if (trials > 0) mc = monte_carlo(in, r, trials, seed);
-    return velk::tool::json_report(velk::tool::ReduceReport{in, r, u, mc});
+    nlohmann::ordered_json doc;
+    {
+        py::gil_scoped_release nogil;
+        const ReduceInput in = read_reduce_input(parse_document(text));
+        const Reduction r = velk::analysis::reduce(in);
+        const std::vector<Uncertain> u = propagate(in, r);
+        std::optional<MonteCarlo> mc;
+        if (trials > 0) mc = monte_carlo(in, r, trials, seed);
+        doc = json_document(ReduceReport{in, r, u, mc});
+    }
+    return to_python(doc);
 }
 
 }  // namespace
@@ -242,12 +269,13 @@ PYBIND11_MODULE(_velk, m) {
     m.def("duct_perturbation_over_f", ducts_over_f);
     m.def("duct_perturbation_over_n", ducts_over_n);
 
-    // Budget and reduction: the tool's JSON input and output documents.
-    m.def("budget_json", budget_json);
-    m.def("reduce_json", reduce_json, py::arg("text"), py::arg("trials") = 0, py::arg("seed") = 1);
+    // Budget and reduction: the input document's JSON text in, the report's
+    // document out as Python objects.
+    m.def("budget", budget);
+    m.def("reduce", reduce, py::arg("text"), py::arg("trials") = 0, py::arg("seed") = 1);
     m.def("example", [](const std::string &which) {
-        if (which == "budget") return velk::tool::example_text();
-        if (which == "reduce") return velk::tool::reduce_example_text();
+        if (which == "budget") return velk::analysis::budget_example_text();
+        if (which == "reduce") return velk::analysis::reduce_example_text();
         throw py::value_error("example must be 'budget' or 'reduce'");
     });
 }

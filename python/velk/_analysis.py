@@ -180,7 +180,7 @@ def budget(input):
     >>> b.n.dtype, b.shift_ppm.shape == b.n.shape
     (dtype('int32'), True)
     """
-    return BudgetResult(json.loads(_velk.budget_json(_input_text(input))))
+    return BudgetResult(_velk.budget(_input_text(input)))
 
 
 def reduce(input, monte_carlo=0, seed=1):
@@ -207,7 +207,7 @@ def reduce(input, monte_carlo=0, seed=1):
     """
     if not isinstance(monte_carlo, int) or monte_carlo < 0:
         raise ValueError("monte_carlo must be a count of trials, 0 or more")
-    return ReduceResult(json.loads(_velk.reduce_json(_input_text(input), monte_carlo, seed)))
+    return ReduceResult(_velk.reduce(_input_text(input), monte_carlo, seed))
 
 
 def load_result(source):

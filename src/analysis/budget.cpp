@@ -1,6 +1,7 @@
-// The budget arithmetic: every number comes from a library routine (through
-// routines.hpp); the tool only adds the terms, scales to hertz and sets
-// the signs of the two thermal terms that the library reports as magnitudes.
+// The budget arithmetic: every number comes from a routine of the library's
+// C++ interface (velk.hpp, the same code and bits as the C exports); the
+// analysis only adds the terms, scales to hertz and sets the signs of the two
+// thermal terms that the library reports as magnitudes.
 //
 // Per radial mode (0,n), at its ideal frequency f = f_id(n, c, a):
 //  - thermal boundary layer: shift df_dth = -(gamma-1) dt/(2a), half-width
@@ -23,25 +24,17 @@
 // each input to each shift term and to the sum adds in quadrature, and the
 // largest contribution names the dominant input.
 #include <cmath>
+#include <span>
 
 #include "budget.hpp"
-#include "routines.hpp"
+#include "constants.hpp"
+#include "schema.hpp"
+#include "velk/velk.hpp"
 
 namespace velk::analysis {
 namespace {
 
-constexpr double speed_of_light = 299792458.0;  // m/s, exact
-
-void require_finite(double x, const std::string &what) {
-    if (!std::isfinite(x))
-        throw InputError(what + " is not finite: the input is outside the models' range");
-}
-
 std::string mode_name(std::int32_t n) { return "(0," + std::to_string(n) + ")"; }
-
-std::string at(const std::string &where, std::size_t k) {
-    return where + "[" + std::to_string(k) + "]";
-}
 
 // Fills u_terms and u_shift of every mode.
 void add_uncertainties(Budget &b) {
@@ -82,50 +75,34 @@ void add_uncertainties(Budget &b) {
 
 }  // namespace
 
-void visit_fields(Gas &g, const std::string &prefix, const FieldVisitor &f) {
-    f(prefix + "temperature_K", g.t);
-    f(prefix + "pressure_kPa", g.p);
-    f(prefix + "density_kg_m3", g.rho);
-    f(prefix + "speed_of_sound_m_s", g.c);
-    f(prefix + "gamma", g.gamma);
-    f(prefix + "viscosity_Pa_s", g.eta);
-    f(prefix + "thermal_conductivity_W_m_K", g.kappa);
-    f(prefix + "cp_J_kg_K", g.cp);
-    f(prefix + "cv_J_kg_K", g.cv);
-    f(prefix + "molar_mass_kg_mol", g.mw);
-    f(prefix + "accommodation_coefficient", g.h);
-}
-
 void visit_fields(Resonator &r, const std::string &prefix, const FieldVisitor &f) {
-    f(prefix + "radius_mm", r.a);
-    f(prefix + "rrr", r.rrr);
-    f(prefix + "wall_density_kg_m3", r.rho_w);
-    f(prefix + "conductivity_S_m", r.sigma);
-    f(prefix + "relative_permeability", r.mu_r);
+    schema::visit(r, prefix, schema::resonator_fields, f);
 }
 
 void visit_fields(std::vector<Duct> &ducts, std::vector<Microphone> &mics, const FieldVisitor &f) {
     for (std::size_t k = 0; k < ducts.size(); ++k)
         for (std::size_t m = 0; m < ducts[k].r.size(); ++m) {
-            const std::string s = at(at("ducts", k) + ".sections", m);
-            f(s + ".radius_mm", ducts[k].r[m]);
-            f(s + ".length_mm", ducts[k].l[m]);
+            schema::Section s{ducts[k].r[m], ducts[k].l[m]};
+            schema::visit(s, at(at("ducts", k) + ".sections", m) + ".", schema::section_fields, f);
+            ducts[k].r[m] = s.r;
+            ducts[k].l[m] = s.l;
         }
-    for (std::size_t k = 0; k < mics.size(); ++k) f(at("microphones", k) + ".radius_mm", mics[k].r);
+    for (std::size_t k = 0; k < mics.size(); ++k)
+        schema::visit(mics[k], at("microphones", k) + ".", schema::microphone_fields, f);
 }
 
 void visit_fields(Input &in, const FieldVisitor &f) {
-    visit_fields(in.gas, "gas.", f);
+    schema::visit(in.gas, "gas.", schema::gas_fields, f);
     visit_fields(in.res, "resonator.", f);
     visit_fields(in.ducts, in.mics, f);
-    for (std::size_t k = 0; k < 3; ++k) f(at("microwave.triplet_Hz", k), in.mw.f[k]);
+    for (std::size_t k = 0; k < 3; ++k) f(at("microwave.triplet_Hz", k), in.microwave.f[k]);
 }
 
 Wall wall_properties(const Gas &g, const Resonator &r) {
     Wall w;
-    w.kcu = lib::k_cu(g.t, r.rrr);
-    w.cpcu = lib::cp_cu(g.t);
-    w.lt = lib::I_t(g.t, g.p, g.cv, g.kappa, g.mw, g.h);
+    w.kcu = velk::copper_conductivity(g.t, r.rrr);
+    w.cpcu = velk::copper_heat_capacity(g.t);
+    w.lt = velk::accommodation_length(g.t, g.p, g.cv, g.kappa, g.molar_mass, g.h);
     require_finite(w.kcu, "the thermal conductivity of the wall");
     require_finite(w.cpcu, "the specific heat capacity of the wall");
     require_finite(w.lt, "the thermal accommodation length");
@@ -133,37 +110,39 @@ Wall wall_properties(const Gas &g, const Resonator &r) {
 }
 
 ModeBudget mode_budget(const Gas &g, const Resonator &r, const std::vector<Duct> &ducts,
-                       const std::vector<Microphone> &mics, const Wall &w, const double eps[2],
-                       std::int32_t n) {
-    if (n < lib::first_radial || n > lib::last_radial)
+                       const std::vector<Microphone> &mics, const Wall &w,
+                       const velk::Deformation &eps, std::int32_t n) {
+    if (n < first_radial || n > last_radial)
         throw InputError("mode " + mode_name(n) + " is outside the table of radial modes");
     ModeBudget m;
     m.n = n;
-    m.f = lib::f_id(n, g.c, r.a);
-    m.dv = lib::d_v(g.eta, g.rho, m.f);
-    m.dt = lib::d_t(g.kappa, g.rho, g.cp, m.f);
-    m.dcu = lib::d_t(w.kcu, r.rho_w, w.cpcu, m.f);
+    m.f = velk::ideal_frequency(n, g.c, r.a);
+    m.dv = velk::viscous_penetration(g.eta, g.rho, m.f);
+    m.dt = velk::thermal_penetration(g.kappa, g.rho, g.cp, m.f);
+    m.dcu = velk::thermal_penetration(w.kcu, r.rho_w, w.cpcu, m.f);
 
-    const double shell = lib::g_Cu(g.gamma, r.a, m.dcu, g.kappa, w.kcu);
+    const double shell = velk::shell_halfwidth(g.gamma, r.a, m.dcu, g.kappa, w.kcu);
     m.terms.push_back({"thermal_boundary_layer", "thermal boundary layer",
-                       lib::df_dth(g.gamma, r.a, m.dt),
-                       lib::g_th(g.gamma, r.a, m.dt) - lib::g_thO2(g.gamma, r.a, m.dt)});
+                       velk::thermal_shift(g.gamma, r.a, m.dt),
+                       velk::thermal_halfwidth(g.gamma, r.a, m.dt) -
+                           velk::thermal_second_order(g.gamma, r.a, m.dt)});
     m.terms.push_back({"thermal_accommodation", "thermal accommodation",
-                       -2.0 * static_cast<double>(lib::df_Ith(g.gamma, r.a, w.lt)), 0.0});
+                       -2.0 * static_cast<double>(velk::accommodation_shift(g.gamma, r.a, w.lt)),
+                       0.0});
     m.terms.push_back({"copper_shell", "copper shell", shell, -shell});
     m.terms.push_back({"bulk_absorption", "bulk absorption", 0.0,
-                       lib::g_b(g.t, g.p, g.c, g.gamma, m.dv, m.dt, m.f) / m.f});
+                       velk::bulk_halfwidth(g.c, g.gamma, m.dv, m.dt, m.f) / m.f});
+    const velk::DuctGas duct_gas{g.rho, g.cp, g.c, g.gamma, g.kappa, g.eta};
     for (const Duct &d : ducts) {
-        double df = 0.0, gw = 0.0;
-        lib::df_ducts(d.r.data(), d.l.data(), static_cast<std::int32_t>(d.r.size()), g.rho, g.cp,
-                      g.c, g.gamma, g.kappa, g.eta, r.a, m.f, n, df, gw);
-        m.terms.push_back({"duct_" + d.name, "duct " + d.name, df, gw});
+        const velk::Perturbation p = velk::duct_perturbation(
+            std::span<const double>(d.r), std::span<const double>(d.l), duct_gas, r.a, m.f, n);
+        m.terms.push_back({"duct_" + d.name, "duct " + d.name, p.df, p.g});
     }
     for (const Microphone &mic : mics)
         m.terms.push_back({"microphone_" + mic.name, "microphone " + mic.name,
-                           lib::df_mic(mic.r, r.a, g.rho, g.c), 0.0});
+                           velk::mic_shift(mic.r, r.a, g.rho, g.c), 0.0});
     m.terms.push_back({"second_order_shape", "second-order shape",
-                       static_cast<double>(lib::O2dZ2AC(eps, n)), 0.0});
+                       static_cast<double>(velk::second_order_ac(eps.eps1, eps.eps2, n)), 0.0});
 
     m.shift = 0.0;
     m.half_width = 0.0;
@@ -188,25 +167,28 @@ Budget compute(const Input &in) {
     b.cpcu = w.cpcu;
     b.lt = w.lt;
 
-    if (in.mw.n < lib::first_tm || in.mw.n > lib::last_tm)
+    const Microwave &mw = in.microwave;
+    if (mw.n < first_tm || mw.n > last_tm)
         throw InputError("microwave.triplet_mode is outside the table of TM1n modes");
-    lib::Eps_TM1n(in.mw.f[0], in.mw.f[1], in.mw.f[2], in.mw.n, b.eps1, b.eps2);
-    require_finite(b.eps1, "the deformation parameter eps1 of microwave.triplet_Hz");
-    require_finite(b.eps2, "the deformation parameter eps2 of microwave.triplet_Hz");
-    const double eps[2] = {b.eps1, b.eps2};
+    b.eps = velk::deformation_tm1n(mw.f[0], mw.f[1], mw.f[2], mw.n);
+    require_finite(b.eps.eps1, "the deformation parameter eps1 of microwave.triplet_Hz");
+    require_finite(b.eps.eps2, "the deformation parameter eps2 of microwave.triplet_Hz");
 
-    for (const std::int32_t n : in.modes) b.modes.push_back(mode_budget(g, r, in.ducts, in.mics, w, eps, n));
+    for (const std::int32_t n : in.modes)
+        b.modes.push_back(mode_budget(g, r, in.ducts, in.mics, w, b.eps, n));
 
-    for (const std::int32_t n : in.mw.tm) {
-        if (n < lib::first_tm || n > lib::last_tm)
+    for (const std::int32_t n : mw.tm) {
+        if (n < first_tm || n > last_tm)
             throw InputError("TM1" + std::to_string(n) + " is outside the table of TM1n modes");
         TmBudget t;
         t.n = n;
         const double am = 0.001 * r.a;
-        t.f = speed_of_light * (lib::ztm(n) / ((lib::pi() + lib::pi()) * am));
-        t.dsk = lib::d_sk(t.f, r.sigma, r.mu_r);
-        lib::df_skTM1n(t.dsk, r.a, n, t.shift, t.half_width);
-        t.shape = static_cast<double>(lib::dzm2_zTM1n(b.eps1, b.eps2, n));
+        t.f = speed_of_light * (ztm(n) / ((pi() + pi()) * am));
+        t.dsk = velk::skin_depth(t.f, r.sigma, r.mu_r);
+        const velk::Perturbation skin = velk::skin_perturbation_tm1n(t.dsk, r.a, n);
+        t.shift = skin.df;
+        t.half_width = skin.g;
+        t.shape = static_cast<double>(velk::second_order_tm1n(b.eps.eps1, b.eps.eps2, n));
         const std::string mode = "TM1" + std::to_string(n);
         require_finite(t.dsk, "the skin depth of " + mode);
         require_finite(t.shift, "the skin-depth shift of " + mode);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "uncertainty.hpp"
+#include "velk/velk.hpp"
 
 namespace velk::analysis {
 
@@ -28,7 +29,7 @@ struct Gas {
     double kappa;  // thermal conductivity, W/(m K)
     double cp;     // J/(kg K)
     double cv;     // J/(kg K)
-    double mw;     // molar mass, kg/mol
+    double molar_mass;  // kg/mol
     double h;      // thermal accommodation coefficient
 };
 
@@ -62,14 +63,13 @@ struct Input {
     Resonator res;
     std::vector<Duct> ducts;
     std::vector<Microphone> mics;
-    Microwave mw;
+    Microwave microwave;
     std::vector<std::int32_t> modes;  // radial modes (0,n)
     Uncertainties u;                  // by field path, e.g. "gas.pressure_kPa"
 };
 
 // Every numeric field of the input with its path (for the uncertainties).
 void visit_fields(Input &in, const FieldVisitor &f);
-void visit_fields(Gas &g, const std::string &prefix, const FieldVisitor &f);
 void visit_fields(Resonator &r, const std::string &prefix, const FieldVisitor &f);
 void visit_fields(std::vector<Duct> &ducts, std::vector<Microphone> &mics, const FieldVisitor &f);
 
@@ -112,7 +112,7 @@ struct Budget {
     double kcu;   // thermal conductivity of the wall, W/(m K)
     double cpcu;  // specific heat capacity of the wall, J/(kg K)
     double lt;    // thermal accommodation length, m
-    double eps1, eps2;
+    velk::Deformation eps;  // of the microwave triplet
     std::vector<ModeBudget> modes;
     std::vector<TmBudget> tm;
 };
@@ -127,8 +127,8 @@ Wall wall_properties(const Gas &g, const Resonator &r);
 // eps are the deformation parameters.  Throws InputError for a term that is
 // not finite or a mode without a table entry.
 ModeBudget mode_budget(const Gas &g, const Resonator &r, const std::vector<Duct> &ducts,
-                       const std::vector<Microphone> &mics, const Wall &w, const double eps[2],
-                       std::int32_t n);
+                       const std::vector<Microphone> &mics, const Wall &w,
+                       const velk::Deformation &eps, std::int32_t n);
 
 // Computes the budget with the library, and the uncertainties when the input
 // has any; throws InputError when a result is not finite.

@@ -1,29 +1,19 @@
 // Reading and checking the budget input (json_fields.hpp: paths in the
 // messages, unknown fields rejected, numbers with uncertainties).
-#include "json_input.hpp"
+#include "document.hpp"
 
+#include "constants.hpp"
 #include "json_fields.hpp"
-#include "routines.hpp"
 
 namespace velk::analysis {
 namespace json_input {
-
-using lib::first_radial;
-using lib::first_tm;
-using lib::last_radial;
-using lib::last_tm;
 
 Gas read_gas(const json &j, Uncertainties *u) {
     Fields f(j, "gas", u);
     Gas g;
     g.name = f.name("gas");
-    g.t = f.number("temperature_K", positive);
-    g.p = f.number("pressure_kPa", positive);
-    g.rho = f.number("density_kg_m3", positive);
-    g.c = f.number("speed_of_sound_m_s", positive);
-    read_gas_properties(f, g);
-    g.mw = f.number("molar_mass_kg_mol", positive);
-    g.h = f.number("accommodation_coefficient", fraction);
+    read_table(f, g, schema::gas_fields);
+    check_heat_capacities(f, g);
     f.done();
     return g;
 }
@@ -31,12 +21,8 @@ Gas read_gas(const json &j, Uncertainties *u) {
 Resonator read_resonator(const json &j, Uncertainties *u, bool radius) {
     Fields f(j, "resonator", u);
     Resonator r;
-    r.a = radius ? f.number("radius_mm", positive) : 0.0;
-    r.rrr = f.number("rrr", at_least_one);
-    r.rho_w = f.number("wall_density_kg_m3", positive);
-    r.sigma = f.number("conductivity_S_m", positive);
-    const json *mu = f.find("relative_permeability");
-    r.mu_r = mu ? f.value(*mu, f.path("relative_permeability"), positive) : 1.0;
+    r.a = 0.0;
+    read_table(f, r, schema::resonator_fields, 0.0, radius ? "" : "radius_mm");
     f.done();
     return r;
 }
@@ -56,9 +42,11 @@ std::vector<Duct> read_ducts(const json *j, double a, Uncertainties *u) {
         if (s.empty()) throw InputError(f.path("sections") + " must list at least one section");
         for (std::size_t m = 0; m < s.size(); ++m) {
             Fields sec(s[m], at(f.path("sections"), m), u);
-            d.r.push_back(sec.number("radius_mm", inside(a)));
-            d.l.push_back(sec.number("length_mm", positive));
+            schema::Section section{};
+            read_table(sec, section, schema::section_fields, a);
             sec.done();
+            d.r.push_back(section.r);
+            d.l.push_back(section.l);
         }
         f.done();
         ducts.push_back(std::move(d));
@@ -77,7 +65,7 @@ std::vector<Microphone> read_mics(const json *j, double a, Uncertainties *u) {
         m.name = f.name(std::to_string(k + 1));
         if (!names.insert(m.name).second)
             throw InputError(f.path("name") + " repeats the name " + m.name);
-        m.r = f.number("radius_mm", inside(a));
+        read_table(f, m, schema::microphone_fields, a);
         f.done();
         mics.push_back(std::move(m));
     }
@@ -110,7 +98,7 @@ Input read_input(const nlohmann::json &doc) {
     in.res = read_resonator(f.need("resonator"), &in.u, true);
     in.ducts = read_ducts(f.find("ducts"), in.res.a, &in.u);
     in.mics = read_mics(f.find("microphones"), in.res.a, &in.u);
-    in.mw = read_microwave(f.need("microwave"), &in.u);
+    in.microwave = read_microwave(f.need("microwave"), &in.u);
     in.modes = mode_list(f, "radial_modes", {2, 3, 4, 5, 6}, first_radial, last_radial,
                          "radial modes ((0,2) to (0,13))");
     f.done();

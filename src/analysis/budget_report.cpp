@@ -9,39 +9,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "constants.hpp"
 #include "numbers.hpp"
 #include "report.hpp"
+#include "table_layout.hpp"
 
-namespace velk::tool {
-
-using namespace velk::analysis;
-
+namespace velk::analysis {
 namespace {
 
-constexpr double ppm = 1e6;
+using namespace table_layout;
 
-std::string pad_left(const std::string &s, std::size_t w) {
-    return s.size() >= w ? s : std::string(w - s.size(), ' ') + s;
-}
-std::string pad_right(const std::string &s, std::size_t w) {
-    return s.size() >= w ? s : s + std::string(w - s.size(), ' ');
-}
-
-constexpr std::size_t label_width = 28, column_width = 14;
-
-// One table row: a label and one value per column.
-template <class Items, class Cell>
-void row(std::ostringstream &out, const std::string &label, const Items &items, Cell cell) {
-    out << pad_right(label, label_width);
-    for (const auto &item : items) out << pad_left(cell(item), column_width);
-    out << '\n';
-}
-
-std::string g(double x) {  // short general format for the header lines
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6g", x);
-    return buf;
-}
+std::string g(double x) { return general(x); }  // the header lines
 
 std::string sci(double x) {
     char buf[32];
@@ -127,11 +105,11 @@ std::string table_report(const Budget &b) {
         out << "  " << pad_right("sum:", label_width - 2) << dominant(b, terms) << '\n';
     }
 
-    const Microwave &mw = b.in.mw;
+    const Microwave &mw = b.in.microwave;
     out << "\nmicrowave  " << tm_name(mw.n) << " triplet " << round_trip(mw.f[0]) << ", "
         << round_trip(mw.f[1]) << ", " << round_trip(mw.f[2]) << " Hz; copper conductivity "
         << g(r.sigma) << " S/m\n";
-    out << "           deformation parameters eps1 " << sci(b.eps1) << ", eps2 " << sci(b.eps2)
+    out << "           deformation parameters eps1 " << sci(b.eps.eps1) << ", eps2 " << sci(b.eps.eps2)
         << "\n\n";
     row(out, "microwave mode", b.tm, [](const TmBudget &t) { return tm_name(t.n); });
     row(out, "ideal frequency / MHz", b.tm, [](const TmBudget &t) { return fixed(t.f * 1e-6, 4); });
@@ -175,13 +153,13 @@ std::string csv_report(const Budget &b) {
     out << "\ntm_n,f_Hz,eps1,eps2,skin_depth_m,skin_shift_ppm,skin_half_width_ppm,second_order_"
            "shape_ppm\n";
     for (const TmBudget &t : b.tm)
-        out << t.n << ',' << round_trip(t.f) << ',' << round_trip(b.eps1) << ','
-            << round_trip(b.eps2) << ',' << round_trip(t.dsk) << ',' << round_trip(t.shift * ppm)
+        out << t.n << ',' << round_trip(t.f) << ',' << round_trip(b.eps.eps1) << ','
+            << round_trip(b.eps.eps2) << ',' << round_trip(t.dsk) << ',' << round_trip(t.shift * ppm)
             << ',' << round_trip(t.half_width * ppm) << ',' << round_trip(t.shape * ppm) << '\n';
     return out.str();
 }
 
-std::string json_report(const Budget &b) {
+nlohmann::ordered_json json_document(const Budget &b) {
     using nlohmann::ordered_json;
     ordered_json j;
     const Gas &gas = b.in.gas;
@@ -224,12 +202,14 @@ std::string json_report(const Budget &b) {
                       {"skin_shift_ppm", t.shift * ppm},
                       {"skin_half_width_ppm", t.half_width * ppm},
                       {"second_order_shape_ppm", t.shape * ppm}});
-    j["microwave"] = {{"triplet_mode", b.in.mw.n},
-                      {"triplet_Hz", b.in.mw.f},
-                      {"eps1", b.eps1},
-                      {"eps2", b.eps2},
+    j["microwave"] = {{"triplet_mode", b.in.microwave.n},
+                      {"triplet_Hz", b.in.microwave.f},
+                      {"eps1", b.eps.eps1},
+                      {"eps2", b.eps.eps2},
                       {"tm_modes", tm}};
-    return j.dump(2) + "\n";
+    return j;
 }
 
-}  // namespace velk::tool
+std::string json_report(const Budget &b) { return json_document(b).dump(2) + "\n"; }
+
+}  // namespace velk::analysis

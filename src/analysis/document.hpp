@@ -1,5 +1,8 @@
-// The JSON adapter of the analysis layer: reads an input document into the
-// plain input structs and checks it; throws InputError naming the field.
+// The analysis layer's input documents: JSON text parsed (with the field path
+// in the messages of errors the parser reports without one), read into the
+// plain input structs and checked.  One reader and one set of messages for
+// every door: the tool, the Python package, the tests.  Every error is an
+// InputError whose message names the field.
 #pragma once
 
 #include <string>
@@ -12,8 +15,16 @@
 
 namespace velk::analysis {
 
+// The JSON text of a document; InputError ("not valid JSON: ...", or the
+// path of a number beyond the double range).
+nlohmann::json parse_document(const std::string &text);
+
 Input read_input(const nlohmann::json &doc);
 ReduceInput read_reduce_input(const nlohmann::json &doc);
+
+// The built-in examples (src/analysis/examples), as JSON text.
+const std::string &budget_example_text();
+const std::string &reduce_example_text();
 
 namespace json_input {
 // Parts shared by the two documents.  The resonator's radius is read only

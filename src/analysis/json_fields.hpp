@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "schema.hpp"
 #include "uncertainty.hpp"
 
 namespace velk::analysis::json_input {
@@ -145,9 +146,6 @@ inline const json &need_array(const json &v, const std::string &where) {
     return v;
 }
 
-inline std::string at(const std::string &where, std::size_t k) {
-    return where + "[" + std::to_string(k) + "]";
-}
 
 inline std::int32_t mode_number(const json &v, const std::string &where, std::int32_t lo, std::int32_t hi,
                          const std::string &table) {
@@ -172,23 +170,29 @@ inline std::vector<std::int32_t> mode_list(Fields &f, const std::string &key,
     return modes;
 }
 
-// A length inside the resonator: positive and below its radius.
-inline Rule inside(double a) {
-    return [a](double x) {
-        return x > 0 && x < a ? nullptr : "must be positive and below the resonator radius";
-    };
+// Reads the fields of a schema table into x, in the table's order: a
+// required field must be present, an absent optional one takes its
+// fallback; `a` is the resonator's radius for the fields inside it, and the
+// field named `skip` is left as it is.
+template <class T, std::size_t N>
+void read_table(Fields &f, T &x, const schema::Field<T> (&table)[N], double a = 0,
+                const std::string &skip = "") {
+    for (const schema::Field<T> &field : table) {
+        if (field.key == skip) continue;
+        const schema::Check check = field.check;
+        const Rule rule = [check, a](double v) { return schema::violation(check, v, a); };
+        if (field.required()) {
+            x.*field.member = f.number(field.key, rule);
+        } else {
+            const json *v = f.find(field.key);
+            x.*field.member = v ? f.value(*v, f.path(field.key), rule) : field.fallback;
+        }
+    }
 }
 
-// The gas properties that the budget and every state point of a reduction
-// share, read into any record with these members, in this order: gamma,
-// viscosity, thermal conductivity and the two heat capacities (cp above cv).
+// The heat capacities of a gas or a state point: cp above cv.
 template <class G>
-void read_gas_properties(Fields &f, G &g) {
-    g.gamma = f.number("gamma", above_one);
-    g.eta = f.number("viscosity_Pa_s", positive);
-    g.kappa = f.number("thermal_conductivity_W_m_K", positive);
-    g.cp = f.number("cp_J_kg_K", positive);
-    g.cv = f.number("cv_J_kg_K", positive);
+void check_heat_capacities(Fields &f, const G &g) {
     if (!(g.cp > g.cv))
         throw InputError(f.path("cp_J_kg_K") + " (" + f.need("cp_J_kg_K").dump() +
                          ") must be greater than " + f.path("cv_J_kg_K") + " (" +

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <system_error>
 
-namespace velk::tool {
+namespace velk::analysis {
 namespace {
 
 template <class T>
@@ -43,4 +43,10 @@ std::string fixed(double x, int decimals) {
     return out;
 }
 
-}  // namespace velk::tool
+std::string general(double x, int digits) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.*g", digits, x);
+    return buf;
+}
+
+}  // namespace velk::analysis

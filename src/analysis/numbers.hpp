@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace velk::tool {
+namespace velk::analysis {
 
 // A decimal floating-point number (no hexadecimal), "inf", "-inf" or "nan"
 // (any case); a leading '+' is allowed.  Empty on anything else.
@@ -22,5 +22,7 @@ std::optional<std::int32_t> parse_int32(std::string_view s);
 std::string round_trip(double x);
 // Fixed-point with the given number of decimals; exactly 0 prints as "0".
 std::string fixed(double x, int decimals);
+// The short general format of the tables ("%.*g").
+std::string general(double x, int digits = 6);
 
-}  // namespace velk::tool
+}  // namespace velk::analysis

@@ -44,10 +44,6 @@
 
 namespace velk::analysis {
 
-constexpr double exact_gas_constant = 8.314462618;  // J/(mol K), N_A k_B
-constexpr double avogadro = 6.02214076e23;          // 1/mol, exact
-constexpr double speed_of_light = 299792458.0;      // m/s, exact
-
 struct TmTriplet {
     std::int32_t n;                // TM1n, or TE1n when te
     std::array<double, 3> f;       // Hz
@@ -75,7 +71,7 @@ struct StatePoint {
 
 struct ReduceInput {
     std::string gas_name = "gas";
-    double mw;             // molar mass, kg/mol
+    double molar_mass;     // kg/mol
     double h;              // thermal accommodation coefficient
     double gamma0 = 5.0 / 3.0;  // zero-pressure heat-capacity ratio
     Resonator res;         // res.a > 0: the radius is given (the triplets then give
@@ -133,7 +129,7 @@ struct FitResult {
 struct Reduction {
     double a;                // radius used, mm
     bool a_from_microwave;
-    double eps1 = 0, eps2 = 0;
+    velk::Deformation eps{0, 0};
     std::vector<TmResult> tm;
     std::vector<PointResult> points;
     FitResult fit;
@@ -143,6 +139,11 @@ struct Reduction {
     double r_gas, k_b;       // J/(mol K), J/K
     double result() const { return temperature ? t : r_gas; }
 };
+
+// The radius in mm of a sphere whose microwave mode of eigenvalue z
+// resonates at f (Hz) in a medium of refractive index n_gas:
+// a = z c0 / (2 pi n_gas f), with the library's stored pi.
+double microwave_radius_mm(double z, double n_gas, double f);
 
 // Runs the reduction; throws InputError.  `weights_of`, when given, fixes the
 // isotherm's weights to those of an earlier reduction of the same points (the

@@ -2,9 +2,9 @@
 // messages, unknown fields rejected, numbers with uncertainties).  The
 // checks that do not depend on JSON (modes measured twice, too few state
 // points for the isotherm's terms) are reduce()'s and run there.
+#include "constants.hpp"
+#include "document.hpp"
 #include "json_fields.hpp"
-#include "json_input.hpp"
-#include "routines.hpp"
 
 namespace velk::analysis {
 namespace {
@@ -27,9 +27,9 @@ MicrowaveInput read_microwave(const json &j, Uncertainties *u) {
                 throw InputError(t.path("family") + " must be \"TM\" or \"TE\", not " + kind_of(*fam));
             tr.te = *fam == "TE";
         }
-        tr.n = tr.te ? mode_number(t.need("mode"), t.path("mode"), lib::first_te, lib::last_te,
+        tr.n = tr.te ? mode_number(t.need("mode"), t.path("mode"), first_te, last_te,
                                    "TE1n modes (1 to 12)")
-                     : mode_number(t.need("mode"), t.path("mode"), lib::first_tm, lib::last_tm, tm_table);
+                     : mode_number(t.need("mode"), t.path("mode"), first_tm, last_tm, tm_table);
         const auto three = [&](const std::string &key, std::array<double, 3> &out) {
             const std::string where = t.path(key);
             const json &v = need_array(t.need(key), where);
@@ -50,14 +50,16 @@ MicrowaveInput read_microwave(const json &j, Uncertainties *u) {
         if (!t.te && mw.shape_mode == 0) mw.shape_mode = t.n;
     if (mw.shape_mode == 0) throw InputError(f.path("triplets") + " must include a TM1n triplet");
     if (const json *s = f.find("shape_triplet_mode"))
-        mw.shape_mode = mode_number(*s, f.path("shape_triplet_mode"), lib::first_tm, lib::last_tm,
+        mw.shape_mode = mode_number(*s, f.path("shape_triplet_mode"), first_tm, last_tm,
                                     tm_table);
     if (const json *ps = f.find("ports")) {
         need_array(*ps, f.path("ports"));
         for (std::size_t k = 0; k < ps->size(); ++k) {
             Fields p((*ps)[k], at(f.path("ports"), k), u);
-            mw.ports.push_back(p.number("radius_mm", positive));
+            schema::Port port{};
+            read_table(p, port, schema::port_fields);
             p.done();
+            mw.ports.push_back(port.r);
         }
     }
     f.done();
@@ -67,19 +69,16 @@ MicrowaveInput read_microwave(const json &j, Uncertainties *u) {
 StatePoint read_point(const json &j, const std::string &where, Uncertainties *u) {
     Fields f(j, where, u);
     StatePoint p;
-    p.t = f.number("temperature_K", positive);
-    p.p = f.number("pressure_kPa", positive);
-    p.rho = f.number("density_kg_m3", positive);
-    read_gas_properties(f, p);
+    read_table(f, p, schema::state_point_fields);
+    check_heat_capacities(f, p);
     const json &ms = need_array(f.need("modes"), f.path("modes"));
     if (ms.empty()) throw InputError(f.path("modes") + " must list at least one mode");
     for (std::size_t k = 0; k < ms.size(); ++k) {
         Fields m(ms[k], at(f.path("modes"), k), u);
         MeasuredMode mm;
-        mm.n = mode_number(m.need("n"), m.path("n"), lib::first_radial, lib::last_radial,
+        mm.n = mode_number(m.need("n"), m.path("n"), first_radial, last_radial,
                            "radial modes ((0,2) to (0,13))");
-        mm.f = m.number("frequency_Hz", positive);
-        mm.g = m.number("half_width_Hz", positive);
+        read_table(m, mm, schema::measured_mode_fields);
         m.done();
         p.modes.push_back(mm);
     }
@@ -113,9 +112,7 @@ ReduceInput read_reduce_input(const nlohmann::json &doc) {
     {
         Fields g(f.need("gas"), "gas", u);
         in.gas_name = g.name("gas");
-        in.mw = g.number("molar_mass_kg_mol", positive);
-        in.h = g.number("accommodation_coefficient", fraction);
-        if (const json *v = g.find("gamma0")) in.gamma0 = g.value(*v, g.path("gamma0"), above_one);
+        read_table(g, in, schema::reduce_gas_fields);
         g.done();
     }
     const json *mw = f.find("microwave");
@@ -127,8 +124,8 @@ ReduceInput read_reduce_input(const nlohmann::json &doc) {
     double a = in.res.a;
     if (in.microwave && !(a > 0)) {
         const TmTriplet &t = in.microwave->triplets.front();
-        a = 1000.0 * (t.te ? lib::zte(t.n) : lib::ztm(t.n)) * speed_of_light /
-            (2.0 * lib::pi() * in.microwave->n_gas * ((t.f[0] + t.f[1] + t.f[2]) / 3.0));
+        a = microwave_radius_mm(t.te ? zte(t.n) : ztm(t.n), in.microwave->n_gas,
+                                ((t.f[0] + t.f[1]) + t.f[2]) / 3.0);
     }
     in.ducts = read_ducts(f.find("ducts"), a, u);
     in.mics = read_mics(f.find("microphones"), a, u);

@@ -10,37 +10,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "constants.hpp"
 #include "numbers.hpp"
 #include "report.hpp"
+#include "table_layout.hpp"
 
-namespace velk::tool {
-
-using namespace velk::analysis;
-
+namespace velk::analysis {
 namespace {
 
-constexpr double ppm = 1e6;
-constexpr std::size_t label_width = 28, column_width = 14;
+using namespace table_layout;
 
-std::string pad_left(const std::string &s, std::size_t w) {
-    return s.size() >= w ? s : std::string(w - s.size(), ' ') + s;
-}
-std::string pad_right(const std::string &s, std::size_t w) {
-    return s.size() >= w ? s : s + std::string(w - s.size(), ' ');
-}
-
-template <class Items, class Cell>
-void row(std::ostringstream &out, const std::string &label, const Items &items, Cell cell) {
-    out << pad_right(label, label_width);
-    for (const auto &item : items) out << pad_left(cell(item), column_width);
-    out << '\n';
-}
-
-std::string g(double x, int digits = 6) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.*g", digits, x);
-    return buf;
-}
+std::string g(double x, int digits = 6) { return general(x, digits); }
 
 std::string term_name(int k) { return "A" + std::to_string(k); }
 
@@ -66,15 +46,15 @@ std::string table_report(const ReduceReport &rep) {
     const Reduction &r = rep.r;
     std::ostringstream out;
     out << "velk reduction\n";
-    out << "gas        " << in.gas_name << ", molar mass " << g(in.mw) << " kg/mol, gamma0 "
+    out << "gas        " << in.gas_name << ", molar mass " << g(in.molar_mass) << " kg/mol, gamma0 "
         << g(in.gamma0) << ", thermal accommodation coefficient " << g(in.h) << "\n";
     out << "resonator  copper RRR " << g(in.res.rrr) << ", conductivity " << g(in.res.sigma)
         << " S/m\n\n";
 
     const Uncertain &ua = find(rep.u, "radius");
     if (!r.tm.empty()) {
-        out << (r.a_from_microwave ? "microwave radius" : "microwave modes") << ": deformation parameters eps1 " << g(r.eps1, 7) << ", eps2 "
-            << g(r.eps2, 7) << " (TM1" << in.microwave->shape_mode << "), refractive index "
+        out << (r.a_from_microwave ? "microwave radius" : "microwave modes") << ": deformation parameters eps1 " << g(r.eps.eps1, 7) << ", eps2 "
+            << g(r.eps.eps2, 7) << " (TM1" << in.microwave->shape_mode << "), refractive index "
             << g(in.microwave->n_gas, 10) << "\n";
         row(out, "microwave mode", r.tm,
             [](const TmResult &t) { return (t.te ? "TE1" : "TM1") + std::to_string(t.n); });
@@ -206,7 +186,7 @@ std::string csv_report(const ReduceReport &rep) {
     return out.str();
 }
 
-std::string json_report(const ReduceReport &rep) {
+nlohmann::ordered_json json_document(const ReduceReport &rep) {
     using nlohmann::ordered_json;
     const Reduction &r = rep.r;
     ordered_json j;
@@ -228,8 +208,8 @@ std::string json_report(const ReduceReport &rep) {
     }
     j["radius_mm"] = r.a;
     j["radius_from_microwave"] = r.a_from_microwave;
-    j["eps1"] = r.eps1;
-    j["eps2"] = r.eps2;
+    j["eps1"] = r.eps.eps1;
+    j["eps2"] = r.eps.eps2;
     j["microwave_modes"] = tm;
     ordered_json points = ordered_json::array();
     for (const PointResult &p : r.points) {
@@ -286,7 +266,9 @@ std::string json_report(const ReduceReport &rep) {
                             {"sd", rep.mc->sd},
                             {"interval_95", {rep.mc->low, rep.mc->high}},
                             {"u_combined", rep.mc->u_combined}};
-    return j.dump(2) + "\n";
+    return j;
 }
 
-}  // namespace velk::tool
+std::string json_report(const ReduceReport &rep) { return json_document(rep).dump(2) + "\n"; }
+
+}  // namespace velk::analysis

@@ -17,16 +17,12 @@
 #include <cstddef>
 #include <functional>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-namespace velk::analysis {
+#include "errors.hpp"
 
-// Input that cannot be used; the message names the field.
-struct InputError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+namespace velk::analysis {
 
 // Field path -> absolute standard uncertainty (zero entries are left out).
 using Uncertainties = std::map<std::string, double>;

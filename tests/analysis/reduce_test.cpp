@@ -8,9 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "json_input.hpp"
+#include "document.hpp"
 #include "reduce.hpp"
-#include "routines.hpp"
+#include "constants.hpp"
+#include "velk/velk.hpp"
 
 namespace {
 
@@ -27,12 +28,12 @@ nlohmann::json load(const char *path) {
 ReduceInput from_budget(const Budget &b) {
     const Input &in = b.in;
     ReduceInput r;
-    r.mw = in.gas.mw;
+    r.molar_mass = in.gas.molar_mass;
     r.h = in.gas.h;
     r.res = in.res;
     r.ducts = in.ducts;
     r.mics = in.mics;
-    r.microwave = MicrowaveInput{1.0, in.mw.n, {{in.mw.n, in.mw.f, std::nullopt}}, {}};
+    r.microwave = MicrowaveInput{1.0, in.microwave.n, {{in.microwave.n, in.microwave.f, std::nullopt}}, {}};
     StatePoint p{in.gas.t, in.gas.p, in.gas.rho, in.gas.gamma, in.gas.eta, in.gas.kappa,
                  in.gas.cp, in.gas.cv, {}};
     for (const ModeBudget &m : b.modes) p.modes.push_back({m.n, m.f_pred, m.g_pred});
@@ -83,12 +84,12 @@ TEST(Reduce, TeTripletOfTheSameCavityGivesTheSameRadius) {
     in.u.clear();
     const Reduction tm = reduce(in);
     const double a = tm.a;
-    const double fid = speed_of_light * lib::zte(1) / ((lib::pi() + lib::pi()) * (0.001 * a));
-    double skin = 0, g = 0;
-    lib::df_skTE(lib::d_sk(fid, in.res.sigma, in.res.mu_r), a, skin, g);
+    const double fid = speed_of_light * zte(1) / ((pi() + pi()) * (0.001 * a));
+    const double skin =
+        velk::skin_perturbation_te(velk::skin_depth(fid, in.res.sigma, in.res.mu_r), a).df;
     double ports = 0;
-    for (const double r : in.microwave->ports) ports += lib::df_dcTE(r, a);
-    const double shape = static_cast<double>(lib::dzm2_zTE1n(tm.eps1, tm.eps2, 1));
+    for (const double r : in.microwave->ports) ports += velk::cube_shift_te(r, a);
+    const double shape = static_cast<double>(velk::second_order_te1n(tm.eps.eps1, tm.eps.eps2, 1));
     const double fm = fid * (1.0 + ((skin + shape) + ports));
     in.microwave->triplets.push_back({1, {fm, fm, fm}, std::nullopt, true});
     const Reduction both = reduce(in);
@@ -117,7 +118,7 @@ TEST(Reduce, FitsAnExactIsothermAndGivesRWhenTIsGiven) {
     EXPECT_NEAR(x.a0 / a0 - 1.0, 0.0, 1e-11);
     EXPECT_NEAR(x.fit.coef[1] / a1 - 1.0, 0.0, 1e-6);
     EXPECT_EQ(x.fit.dof, 1);
-    EXPECT_EQ(x.r_gas, x.a0 * r.mw / (r.gamma0 * 273.16));
+    EXPECT_EQ(x.r_gas, x.a0 * r.molar_mass / (r.gamma0 * 273.16));
     EXPECT_EQ(x.k_b, x.r_gas / avogadro);
 }
 

@@ -23,6 +23,7 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+EXAMPLES = os.path.join(HERE, "..", "..", "src", "analysis", "examples")
 VELK = None
 
 
@@ -58,12 +59,12 @@ def bits(x):
 
 
 def example():
-    with open(os.path.join(HERE, "..", "velk", "example.json"), encoding="utf-8") as f:
+    with open(os.path.join(EXAMPLES, "budget.json"), encoding="utf-8") as f:
         return json.load(f)
 
 
 def reduce_example():
-    with open(os.path.join(HERE, "..", "velk", "reduce_example.json"), encoding="utf-8") as f:
+    with open(os.path.join(EXAMPLES, "reduce.json"), encoding="utf-8") as f:
         return json.load(f)
 
 
@@ -76,7 +77,7 @@ def value(x):
 def test_expected():
     expected = check_built_in("budget", "budget_expected.txt", "budget")
     # The example file given as FILE, and on standard input, gives the same.
-    path = os.path.join(HERE, "..", "velk", "example.json")
+    path = os.path.join(EXAMPLES, "budget.json")
     check(run("budget", path)[1] == expected, "velk budget example.json differs from the built-in budget")
     with open(path, encoding="utf-8") as f:
         check(run("budget", "-", stdin=f.read())[1] == expected, "velk budget - differs")
@@ -426,7 +427,7 @@ REDUCE_ERRORS = [
 
 def test_reduce():
     expected = check_built_in("reduce", "reduce_expected.txt", "reduction")
-    path = os.path.join(HERE, "..", "velk", "reduce_example.json")
+    path = os.path.join(EXAMPLES, "reduce.json")
     check(run("reduce", path)[1] == expected, "velk reduce reduce_example.json differs from the built-in one")
     check(json.loads(run("example", "reduce")[1]) == reduce_example(), "velk example reduce")
 
@@ -490,7 +491,7 @@ def test_reduce():
 
 def test_generated():
     out = subprocess.run([MAKE], capture_output=True, text=True, timeout=60, check=True).stdout
-    with open(os.path.join(HERE, "..", "velk", "reduce_example.json"), encoding="utf-8") as f:
+    with open(os.path.join(EXAMPLES, "reduce.json"), encoding="utf-8") as f:
         check(out == f.read(), "reduce_example.json differs from what velk_make_reduce_example writes")
 
 

@@ -21,6 +21,10 @@
 namespace velk::tool {
 namespace {
 
+using analysis::parse_double;
+using analysis::parse_float;
+using analysis::parse_int32;
+using analysis::round_trip;
 using dispatch::Arg;
 using dispatch::Export;
 using dispatch::Kind;

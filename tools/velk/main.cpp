@@ -24,7 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "call.hpp"
-#include "json_input.hpp"
+#include "document.hpp"
 #include "report.hpp"
 #include "velk/velk.h"
 
@@ -50,70 +50,11 @@ std::string read_file(const std::string &path) {
     return text;
 }
 
-// Where the parser is, as a field path ("gas.pressure_kPa", "ducts[1]"), for
-// the errors that the parser reports without one (a number beyond the double
-// range).
-class PathTracker {
-public:
-    bool operator()(int, nlohmann::json::parse_event_t event, nlohmann::json &parsed) {
-        using E = nlohmann::json::parse_event_t;
-        switch (event) {
-            case E::object_start: frames_.push_back({false, "", 0}); break;
-            case E::array_start: frames_.push_back({true, "", 0}); break;
-            case E::key:
-                if (!frames_.empty()) frames_.back().key = parsed.get<std::string>();
-                break;
-            case E::object_end:
-            case E::array_end:
-                if (!frames_.empty()) frames_.pop_back();
-                advance();
-                break;
-            case E::value: advance(); break;
-        }
-        return true;
-    }
-
-    std::string path() const {
-        std::string p;
-        for (const Frame &f : frames_)
-            p += f.array ? "[" + std::to_string(f.index) + "]" : (p.empty() ? "" : ".") + f.key;
-        return p;
-    }
-
-private:
-    struct Frame {
-        bool array;
-        std::string key;
-        std::size_t index;
-    };
-    void advance() {
-        if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
-    }
-    std::vector<Frame> frames_;
-};
-
-nlohmann::json parse_json(const std::string &text) {
-    PathTracker where;
-    try {
-        return nlohmann::json::parse(text, std::ref(where));
-    } catch (const nlohmann::json::parse_error &e) {
-        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
-        std::string what = e.what();
-        const auto at = what.find("parse error ");
-        if (at != what.npos) what = what.substr(at + 12);
-        throw InputError("not valid JSON: " + what);
-    } catch (const nlohmann::json::out_of_range &) {  // a number beyond the double range
-        throw InputError(where.path() + " must be finite, not beyond the double range");
-    } catch (const nlohmann::json::exception &e) {
-        throw InputError(std::string("not valid JSON: ") + e.what());
-    }
-}
-
 int budget(const std::string &file, const std::string &format) {
     const std::string source = file.empty() ? "built-in example" : file;
     std::string report;
     try {
-        const Input in = read_input(parse_json(file.empty() ? example_text() : read_file(file)));
+        const Input in = read_input(parse_document(file.empty() ? budget_example_text() : read_file(file)));
         const Budget b = compute(in);
         report = format == "csv"    ? csv_report(b)
                  : format == "json" ? json_report(b)
@@ -150,7 +91,7 @@ int reduce(const std::string &file, const std::string &format, std::size_t trial
     std::string report;
     try {
         const ReduceInput in =
-            read_reduce_input(parse_json(file.empty() ? reduce_example_text() : read_file(file)));
+            read_reduce_input(parse_document(file.empty() ? reduce_example_text() : read_file(file)));
         const Reduction r = velk::analysis::reduce(in);
         const std::vector<Uncertain> u = propagate(in, r);
         std::optional<MonteCarlo> mc;
@@ -242,7 +183,7 @@ int main(int argc, char **argv) {
     } else if (app.got_subcommand("list")) {
         status = run_list(std::cout);
     } else if (example_cmd->parsed()) {
-        std::cout << (which == "reduce" ? reduce_example_text() : example_text());
+        std::cout << (which == "reduce" ? reduce_example_text() : budget_example_text());
     }
     if (!std::cout.flush()) {
         std::cerr << "velk: cannot write to standard output\n";

@@ -1,9 +1,9 @@
-// Writes the built-in reduction example (tools/velk/reduce_example.json) on
+// Writes the built-in reduction example (src/analysis/examples/reduce.json) on
 // standard output: synthetic measurements made with the same model that the
 // reduction inverts, from a stated speed of sound, with stated perturbations
 // and noise.  Run by hand when the example changes (a test checks that the
 // committed file is what this program writes):
-//   build/linux64/tools/velk_make_reduce_example > tools/velk/reduce_example.json
+//   build/linux64/src/analysis/velk_make_reduce_example > src/analysis/examples/reduce.json
 //
 // Speed of sound: c^2 = A0 (1 + beta_a n + gamma_a n^2), n = p/(R T), with
 // A0 = gamma0 R T / M at T = 273.16 K, the exact SI R, M = 39.948 g/mol,
@@ -25,7 +25,8 @@
 
 #include "budget.hpp"
 #include "reduce.hpp"
-#include "routines.hpp"
+#include "constants.hpp"
+#include "velk/velk.hpp"
 
 using namespace velk::analysis;
 using nlohmann::ordered_json;
@@ -49,7 +50,7 @@ ordered_json with_u(double x, double u) { return {{"value", x}, {"u", u}}; }
 
 // Three frequencies with mean fm whose splitting gives eps1, eps2 by Eps_TM1n.
 std::array<double, 3> triplet(double fm, std::int32_t n) {
-    const double z = lib::ztm(n);
+    const double z = ztm(n);
     const double h = (4 + (z * z + z * z)) / (15 * (z * z) - 2);
     double f2 = fm;
     std::array<double, 3> f{};
@@ -102,7 +103,7 @@ int main() {
 
     ordered_json doc;
     doc["comment"] = {
-        "SYNTHETIC DATA, not a measurement: made by tools/velk/make_reduce_example.cpp from the",
+        "SYNTHETIC DATA, not a measurement: made by src/analysis/examples/make_reduce.cpp from the",
         "model that velk reduce inverts, to show and test the reduction.",
         "Argon isotherm at 273.16 K (triple point of water): six pressures 50 to 500 kPa, radial",
         "modes (0,2) to (0,6), and the TM11 to TM13 microwave triplets of the same resonator in vacuum.",
@@ -149,13 +150,14 @@ int main() {
     // Microwave triplets.
     ordered_json trips = ordered_json::array();
     for (std::int32_t n = 1; n <= 3; ++n) {
-        const double z = lib::ztm(n);
-        const double fid = speed_of_light * z / ((lib::pi() + lib::pi()) * (0.001 * a_true));
-        double skin, g;
-        lib::df_skTM1n(lib::d_sk(fid, res.sigma, res.mu_r), a_true, n, skin, g);
+        const double z = ztm(n);
+        const double fid = speed_of_light * z / ((pi() + pi()) * (0.001 * a_true));
+        const velk::Perturbation sk =
+            velk::skin_perturbation_tm1n(velk::skin_depth(fid, res.sigma, res.mu_r), a_true, n);
+        const double skin = sk.df, g = sk.g;
         double port = 0;
-        for (double p : ports) port += lib::df_dcTM1n(p, a_true, n);
-        const double shape = static_cast<double>(lib::dzm2_zTM1n(eps1, eps2, n));
+        for (double p : ports) port += velk::cube_shift_tm1n(p, a_true, n);
+        const double shape = static_cast<double>(velk::second_order_tm1n(eps1, eps2, n));
         const double fm = fid * (1.0 + ((skin + shape) + port));
         std::array<double, 3> f = triplet(fm, n);
         ordered_json fs = ordered_json::array(), gs = ordered_json::array();
@@ -170,7 +172,7 @@ int main() {
     doc["isotherm"] = {{"terms", {"A0", "A1", "A2"}}};
 
     ordered_json points = ordered_json::array();
-    const double eps[2] = {eps1, eps2};
+    const velk::Deformation eps{eps1, eps2};
     for (const double p : {50.0, 100.0, 200.0, 300.0, 400.0, 500.0}) {
         const double nd = 1000.0 * p / (r * t_true);  // mol/m3
         const double c = std::sqrt(a0 * (1.0 + beta_a * nd + gamma_a * nd * nd));

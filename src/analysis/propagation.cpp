@@ -1,0 +1,70 @@
+// Step 4 of the reduction (reduce.hpp): the uncertainties of its results.
+// Every input with a standard uncertainty is moved up and down
+// (uncertainty.hpp) and the whole reduction run again with the isotherm's
+// weights of the unperturbed reduction; the contributions add in quadrature,
+// and the fit's statistical uncertainty is combined with them.
+#include <algorithm>
+#include <cmath>
+
+#include "reduce.hpp"
+
+namespace velk::analysis {
+
+double Uncertain::u() const { return std::sqrt(u_inputs * u_inputs + u_stat * u_stat); }
+
+namespace {
+
+// The outputs of a reduction that propagate() reports, in a fixed order.
+std::vector<double> outputs_of(const Reduction &r) {
+    std::vector<double> y{r.a};
+    for (const PointResult &p : r.points)
+        for (const ModeResult &m : p.modes) y.push_back(m.c);
+    for (const PointResult &p : r.points) y.push_back(p.c);
+    y.push_back(r.a0);
+    y.push_back(r.result());
+    if (!r.temperature) y.push_back(r.k_b);
+    return y;
+}
+
+}  // namespace
+
+std::vector<Uncertain> propagate(const ReduceInput &in, const Reduction &r) {
+    std::vector<Uncertain> out;
+    out.push_back({"radius", "mm", r.a, 0, 0, {}});
+    for (std::size_t k = 0; k < r.points.size(); ++k)
+        for (const ModeResult &m : r.points[k].modes)
+            out.push_back({"c" + at("", k) + " (0," + std::to_string(m.n) + ")", "m/s", m.c, 0, 0, {}});
+    for (std::size_t k = 0; k < r.points.size(); ++k)
+        out.push_back({"c" + at("", k), "m/s", r.points[k].c, 0, r.points[k].u_c_stat, {}});
+    out.push_back({"A0", "m2/s2", r.a0, 0, r.u_a0_stat, {}});
+    const double rel = r.u_a0_stat / r.a0;
+    if (r.temperature) {
+        out.push_back({"T", "K", r.t, 0, r.t * rel, {}});
+    } else {
+        out.push_back({"R", "J/(mol K)", r.r_gas, 0, r.r_gas * rel, {}});
+        out.push_back({"k_B", "J/K", r.k_b, 0, r.k_b * rel, {}});
+    }
+
+    ReduceInput plain = in;
+    plain.u.clear();
+    const auto visit = [](ReduceInput &x, const FieldVisitor &f) { visit_fields(x, f); };
+    const auto c = contributions(plain, in.u, visit,
+                                 [&r](const ReduceInput &x) { return outputs_of(reduce(x, &r)); });
+    std::size_t i = 0;
+    for (const auto &entry : in.u) {
+        for (std::size_t k = 0; k < out.size(); ++k)
+            if (c[i][k] != 0) out[k].budget.push_back({entry.first, c[i][k]});
+        ++i;
+    }
+    for (Uncertain &q : out) {
+        double sum = 0;
+        for (const Contribution &b : q.budget) sum += b.value * b.value;
+        q.u_inputs = std::sqrt(sum);
+        std::stable_sort(q.budget.begin(), q.budget.end(), [](const auto &x, const auto &y) {
+            return std::fabs(x.value) > std::fabs(y.value);
+        });
+    }
+    return out;
+}
+
+}  // namespace velk::analysis

@@ -1,0 +1,33 @@
+// The steps of the reduction (method in reduce.hpp), each in a file of its
+// own: microwave_radius.cpp, speed_of_sound.cpp, isotherm.cpp; reduce.cpp
+// runs them in order, propagation.cpp and monte_carlo.cpp run it again.
+#pragma once
+
+#include <string>
+
+#include "reduce.hpp"
+
+namespace velk::analysis::steps {
+
+constexpr double tolerance = 1e-12;  // relative change that ends an iteration
+constexpr int max_iterations = 100;
+
+inline std::string point_path(std::size_t k) { return at("state_points", k); }
+
+// 1. The radius from the microwave triplets: fills r.tm, r.eps and r.a (the
+//    triplets' mean radius).
+void microwave_radius(const ReduceInput &in, const Resonator &res, Reduction &r);
+
+// 2. The speed of sound of one measured mode, and a state point's mean over
+//    its modes with the statistical uncertainty of that mean.
+ModeResult speed_of_sound(Gas g, const Resonator &res, const ReduceInput &in, const Wall &w,
+                          const velk::Deformation &eps, const MeasuredMode &m,
+                          const std::string &where);
+PointResult state_point(const ReduceInput &in, const Resonator &res, const velk::Deformation &eps,
+                        std::size_t k);
+
+// 3. The isotherm through the state points' mean speeds of sound: fills
+//    r.fit, r.a0, r.u_a0_stat and each point's residual.
+void fit_isotherm(const ReduceInput &in, Reduction &r, const Reduction *weights_of);
+
+}  // namespace velk::analysis::steps
