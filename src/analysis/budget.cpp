@@ -50,9 +50,10 @@ void add_uncertainties(Budget &b) {
         return y;
     };
     const auto visit = [](Input &in, const FieldVisitor &f) { visit_fields(in, f); };
-    const auto c = contributions(b.in, b.in.u, visit, outputs);
+    const std::vector<Source> sources = sources_of(b.in.u);
+    const auto c = contributions(b.in, sources, visit, outputs);
     std::vector<std::string> names;
-    for (const auto &entry : b.in.u) names.push_back(entry.first);
+    for (const Source &s : sources) names.push_back(s.name);
 
     std::size_t k = 0;
     for (ModeBudget &m : b.modes) {

@@ -4,7 +4,9 @@
 //
 // A number may carry a standard uncertainty: {"value": 0.01641, "u": 0.0001}
 // or, relative to the value, {"value": 100.0, "u": "0.02%"}.  The reader
-// records it, absolute, under the field's path.
+// records it, absolute, under the field's path.  A field of the state points
+// may add "correlation": "shared" (uncertainty.hpp): its error is common to
+// every point that says so; "independent", the default, says it is its own.
 #pragma once
 
 #include <cmath>
@@ -100,8 +102,21 @@ public:
         } else {
             ux = check_number(u, f.path("u"), non_negative);
         }
+        bool shared = false;
+        if (const json *c = f.find("correlation")) {
+            if (*c != "independent" && *c != "shared")
+                throw InputError(f.path("correlation") + " must be \"independent\" or \"shared\", not " +
+                                 kind_of(*c));
+            shared = *c == "shared";
+            if (shared && shared_source_name(where) == where)
+                throw InputError(f.path("correlation") +
+                                 ": only a field of the state points can be shared between them");
+        }
         f.done();
-        if (ux > 0) (*u_)[where] = ux;
+        if (ux > 0) {
+            (*u_)[where] = ux;
+            if (shared) u_->shared[where] = shared_source_name(where);
+        }
         return x;
     }
 

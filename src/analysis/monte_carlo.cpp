@@ -5,6 +5,7 @@
 // 95 % interval of the result.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <random>
 
 #include "reduce.hpp"
@@ -54,9 +55,18 @@ MonteCarlo monte_carlo(const ReduceInput &in, const Reduction &r, std::size_t tr
     std::vector<double> results;
     for (std::size_t k = 0; k < trials; ++k) {
         ReduceInput x = base;
+        std::map<std::string, double> drawn;  // one draw per shared source
         visit_fields(x, [&](const std::string &path, double &v) {
             const auto it = in.u.find(path);
-            if (it != in.u.end()) v += it->second * normal();
+            if (it == in.u.end()) return;
+            const auto group = in.u.shared.find(path);
+            if (group == in.u.shared.end()) {
+                v += it->second * normal();
+                return;
+            }
+            const auto [d, fresh] = drawn.emplace(group->second, 0.0);
+            if (fresh) d->second = normal();
+            v += it->second * d->second;
         });
         try {
             results.push_back(reduce(x, &r).result());

@@ -1,16 +1,22 @@
 // Step 4 of the reduction (reduce.hpp): the uncertainties of its results.
-// Every input with a standard uncertainty is moved up and down
-// (uncertainty.hpp) and the whole reduction run again with the isotherm's
-// weights of the unperturbed reduction; the contributions add in quadrature,
-// and the fit's statistical uncertainty is combined with them.
+// Every source of uncertainty is moved up and down (uncertainty.hpp) and the
+// whole reduction run again with the isotherm's weights of the unperturbed
+// reduction; the contributions add in quadrature, and the statistical part is
+// combined with them; then the effective degrees of freedom and the coverage
+// factor.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "reduce.hpp"
+#include "statistics.hpp"
 
 namespace velk::analysis {
 
-double Uncertain::u() const { return std::sqrt(u_inputs * u_inputs + u_stat * u_stat); }
+double Uncertain::u() const {
+    if (std::isnan(u_stat)) return u_inputs;
+    return std::sqrt(u_inputs * u_inputs + u_stat * u_stat);
+}
 
 namespace {
 
@@ -35,7 +41,8 @@ std::vector<Uncertain> propagate(const ReduceInput &in, const Reduction &r) {
         for (const ModeResult &m : r.points[k].modes)
             out.push_back({"c" + at("", k) + " (0," + std::to_string(m.n) + ")", "m/s", m.c, 0, 0, {}});
     for (std::size_t k = 0; k < r.points.size(); ++k)
-        out.push_back({"c" + at("", k), "m/s", r.points[k].c, 0, r.points[k].u_c_stat, {}});
+        out.push_back({"c" + at("", k), "m/s", r.points[k].c, 0,
+                       r.stated_frequencies || r.scatter_dof == 0 ? 0.0 : r.points[k].u_c_meas, {}});
     out.push_back({"A0", "m2/s2", r.a0, 0, r.u_a0_stat, {}});
     const double rel = r.u_a0_stat / r.a0;
     if (r.temperature) {
@@ -48,14 +55,12 @@ std::vector<Uncertain> propagate(const ReduceInput &in, const Reduction &r) {
     ReduceInput plain = in;
     plain.u.clear();
     const auto visit = [](ReduceInput &x, const FieldVisitor &f) { visit_fields(x, f); };
-    const auto c = contributions(plain, in.u, visit,
+    const std::vector<Source> sources = sources_of(in.u);
+    const auto c = contributions(plain, sources, visit,
                                  [&r](const ReduceInput &x) { return outputs_of(reduce(x, &r)); });
-    std::size_t i = 0;
-    for (const auto &entry : in.u) {
+    for (std::size_t i = 0; i < sources.size(); ++i)
         for (std::size_t k = 0; k < out.size(); ++k)
-            if (c[i][k] != 0) out[k].budget.push_back({entry.first, c[i][k]});
-        ++i;
-    }
+            if (c[i][k] != 0) out[k].budget.push_back({sources[i].name, c[i][k]});
     for (Uncertain &q : out) {
         double sum = 0;
         for (const Contribution &b : q.budget) sum += b.value * b.value;
@@ -63,6 +68,15 @@ std::vector<Uncertain> propagate(const ReduceInput &in, const Reduction &r) {
         std::stable_sort(q.budget.begin(), q.budget.end(), [](const auto &x, const auto &y) {
             return std::fabs(x.value) > std::fabs(y.value);
         });
+        // Welch-Satterthwaite: only the statistical part has finite degrees
+        // of freedom.
+        const double u = q.u();
+        q.nu_eff = std::numeric_limits<double>::infinity();
+        if (q.u_stat > 0 && std::isfinite(r.nu_stat)) {
+            const double s = q.u_stat / u;
+            q.nu_eff = r.nu_stat / (s * s * s * s);
+        }
+        q.k = statistics::coverage_factor_95(q.nu_eff);
     }
     return out;
 }

@@ -114,7 +114,15 @@ Reduction reduce(const ReduceInput &in, const Reduction *weights_of) {
 
     for (std::size_t k = 0; k < in.points.size(); ++k)
         r.points.push_back(steps::state_point(in, res, r.eps, k));
+    steps::measurement_scatter(in, r);
 
+    if (weights_of == nullptr && !in.u.empty()) {
+        steps::fit_isotherm(in, r, nullptr);  // the slope, for the pressures' share
+        steps::point_input_variances(in, res, r);
+        r.fit = FitResult{};
+        r.warnings.clear();
+        r.statistics.clear();
+    }
     steps::fit_isotherm(in, r, weights_of);
     r.temperature = !in.t_known.has_value();
     if (r.temperature) {

@@ -16,20 +16,40 @@
 //     changes by less than 1e-12 relative.  Diagnostics: each mode's
 //     deviation from the point's mean c and its excess half-width
 //     (g_meas - g_pred) / f_meas, both in ppm.
-//  3. Isotherm: weighted least squares of c^2 against p with the chosen
-//     terms p^k, k in {-1, 0, 1, 2, 3} (Eigen, column-pivoting QR); the
-//     weights are 1/u^2 with u the statistical uncertainty of each point's
-//     mean c^2 from the scatter of its modes, or equal when a point has a
-//     single mode or no scatter; the covariance is scaled by the reduced
-//     chi-square (zero with no degrees of freedom).  The propagation keeps
-//     the weights of the unperturbed reduction.  A0 = gamma0 R T / M
-//     gives T with the exact SI gas constant, or R and k_B when T is given.
-//  4. Uncertainties: every input with a standard uncertainty is propagated
-//     through the whole reduction by central differences (uncertainty.hpp),
-//     so that an input shared by all points stays correlated through the
-//     fit, and combined in quadrature with the fit's statistical uncertainty.
-//     Monte Carlo (GUM Supplement 1): every uncertain input drawn from a
-//     normal distribution (seeded generator), the reduction repeated.
+//  3. Isotherm: generalized least squares of y = c^2 against p with the
+//     chosen terms p^k, k in {-1, 0, 1, 2, 3} (Eigen, column-pivoting QR),
+//     weighted by the inverse of each point's variance of y off the curve:
+//       V_i = (2 c_i u_meas,i)^2 + sum over the point's own independent
+//             inputs x of (d(c_i^2)/dx - F'(p_i) dp_i/dx)^2 u(x)^2,
+//     the measurement part from the scatter of the modes pooled over all
+//     points, u_meas,i = c_i s / sqrt(n_i) with
+//       s^2 = sum_i sum_j (c_ij / c_i - 1)^2 / sum_i (n_i - 1)
+//     (nu = sum_i (n_i - 1) degrees of freedom), and the inputs' part by
+//     central differences through the point's speed of sound, with F' the
+//     slope of a first fit (a pressure error moves a point along the curve).
+//     Equal weights when no point has a variance.  Chi-square
+//     sum (r_i^2 / V_i), its degrees of freedom n - terms and p-value.  The
+//     statistical uncertainty of the coefficients is L V_meas L^T with L the
+//     fit's linear map from y to the coefficients: the measurement scatter
+//     alone, since the inputs are propagated (4) and must not enter twice.
+//     It is scaled by the Birge ratio sqrt(chi2 / dof), when above 1, only
+//     where the input asks or the test fails (p < 0.05), with a warning.
+//     Without scatter (one mode per point): from the residuals
+//     (X^T W X)^-1 chi2 / dof with nu = dof, with a warning; with no degrees
+//     of freedom either, no statistical part (a warning, never a zero).
+//     The propagation keeps the weights of the unperturbed reduction.
+//     A0 = gamma0 R T / M gives T with the exact SI gas constant, or R and
+//     k_B when T is given.
+//  4. Uncertainties: every source of uncertainty (an input, or a field shared
+//     by the state points) is propagated through the whole reduction by
+//     central differences (uncertainty.hpp), and combined in quadrature with
+//     the statistical part.  Effective degrees of freedom by
+//     Welch-Satterthwaite, nu_eff = u^4 / (u_stat^4 / nu) (the inputs'
+//     uncertainties are stated: infinite degrees of freedom), and the
+//     expanded uncertainty U = k u with k = t_0.975(nu_eff).
+//     Monte Carlo (JCGM 101): every source drawn from a normal distribution
+//     (seeded generator; a shared source once for all its fields), the
+//     reduction repeated.
 #pragma once
 
 #include <array>
@@ -81,6 +101,7 @@ struct ReduceInput {
     std::optional<MicrowaveInput> microwave;
     std::vector<StatePoint> points;
     std::vector<int> terms = {0, 1, 2};   // powers of p in the isotherm
+    bool birge = false;                   // scale the statistical part by the Birge ratio
     std::optional<double> t_known;        // K: gives R and k_B instead of T
     Uncertainties u;
 };
@@ -114,15 +135,25 @@ struct PointResult {
     double t, p;
     std::vector<ModeResult> modes;
     double c;               // mean over the modes, m/s
-    double u_c_stat;        // standard deviation of the mean, m/s (0 for one mode)
+    double u_c_stat;        // standard deviation of the mean of this point's modes, m/s
+                            // (0 for one mode): a diagnostic
+    double u_c_meas;        // of the mean from the pooled scatter of the modes, m/s
+    double u_y_inputs;      // of c^2 off the isotherm from this point's own
+                            // independent inputs, (m/s)^2
     double residual_ppm;    // of c^2 from the isotherm
 };
 
 struct FitResult {
     std::vector<int> terms;        // powers of p (in Pa)
     std::vector<double> coef;      // A_k in (m/s)^2 / Pa^k
-    std::vector<double> u_stat;    // their statistical standard uncertainties
+    std::vector<double> u_stat;    // their statistical standard uncertainties (NaN: none)
+    std::vector<double> sqrt_weights;  // of each point, 1/(m/s)^2 (1: equal weights)
+    bool weighted = false;         // weights from the points' uncertainties
+    double chi2 = 0;               // sum of the squared weighted residuals
     double chi2_reduced;           // NaN without degrees of freedom
+    double p_value;                // of the chi-square test (NaN: no test)
+    double birge_ratio;            // sqrt(chi2_reduced)
+    bool birge_applied = false;    // the statistical part scaled by it
     int dof;
 };
 
@@ -133,7 +164,13 @@ struct Reduction {
     std::vector<TmResult> tm;
     std::vector<PointResult> points;
     FitResult fit;
-    double a0, u_a0_stat;    // A0 and its statistical uncertainty, (m/s)^2
+    double a0, u_a0_stat;    // A0 and its statistical uncertainty, (m/s)^2 (NaN: none)
+    double scatter_rel = 0;  // pooled relative standard deviation of one mode's c
+    int scatter_dof = 0;     // its degrees of freedom
+    bool stated_frequencies = false;  // the modes' frequencies carry uncertainties
+    std::string statistics;  // where the statistical part comes from
+    double nu_stat;          // its degrees of freedom (inf: stated)
+    std::vector<std::string> warnings;
     bool temperature;        // true: t is the result; false: r_gas and k_b
     double t;                // K
     double r_gas, k_b;       // J/(mol K), J/K
@@ -161,8 +198,11 @@ struct Uncertain {
     std::string unit;
     double value;
     double u_inputs;      // from the inputs' uncertainties
-    double u_stat;        // statistical (scatter of modes, fit)
-    double u() const;     // combined
+    double u_stat;        // statistical (scatter of modes, fit); NaN: none
+    double u() const;     // combined (the inputs alone when u_stat is NaN)
+    double nu_eff = 0;    // effective degrees of freedom (Welch-Satterthwaite)
+    double k = 0;         // coverage factor of 95 %, t_0.975(nu_eff)
+    double expanded() const { return k * u(); }  // U
     std::vector<Contribution> budget;  // sorted by magnitude, largest first
 };
 

@@ -132,6 +132,11 @@ ReduceInput read_reduce_input(const nlohmann::json &doc) {
     if (const json *iso = f.find("isotherm")) {
         Fields i(*iso, "isotherm", u);
         in.terms = read_terms(i);
+        if (const json *b = i.find("scale_by_birge_ratio")) {
+            if (!b->is_boolean())
+                throw InputError(i.path("scale_by_birge_ratio") + " must be true or false, not " + kind_of(*b));
+            in.birge = b->get<bool>();
+        }
         if (const json *t = i.find("temperature_K"))
             in.t_known = i.value(*t, i.path("temperature_K"), positive);
         i.done();

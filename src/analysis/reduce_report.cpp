@@ -99,12 +99,21 @@ std::string table_report(const ReduceReport &rep) {
         const int t = f.terms[k];
         out << (k ? " +" : "") << " A" << t << (t == 0 ? "" : t == 1 ? " p" : t == -1 ? "/p" : " p^" + std::to_string(t));
     }
-    out << ", weighted least squares: " << r.points.size() << " points, " << f.dof
-        << " degrees of freedom, reduced chi-square " << (f.dof > 0 ? g(f.chi2_reduced, 4) : "-") << "\n";
+    out << ", " << (f.weighted ? "generalized" : "ordinary") << " least squares: " << r.points.size()
+        << " points, " << f.dof << " degrees of freedom";
+    if (f.dof > 0)
+        out << ", chi-square " << g(f.chi2, 4) << " (reduced " << g(f.chi2_reduced, 4) << ")";
+    if (!std::isnan(f.p_value)) out << ", p-value " << g(f.p_value, 3);
+    out << "\n  statistical part from " << r.statistics;
+    if (r.scatter_dof > 0)
+        out << ": " << fixed(r.scatter_rel * ppm, 4) << " ppm per mode, " << r.scatter_dof
+            << " degrees of freedom";
+    if (f.birge_applied) out << ", scaled by the Birge ratio " << g(f.birge_ratio, 4);
+    out << "\n";
     for (std::size_t k = 0; k < f.terms.size(); ++k)
         out << "  " << pad_right(term_name(f.terms[k]), 4) << " = " << g(f.coef[k], 12) << " "
-            << term_unit(f.terms[k]) << ", statistical standard uncertainty " << g(f.u_stat[k], 3)
-            << "\n";
+            << term_unit(f.terms[k]) << ", statistical standard uncertainty "
+            << (std::isnan(f.u_stat[k]) ? std::string("not available") : g(f.u_stat[k], 3)) << "\n";
     out << pad_right("pressure / kPa", label_width) << pad_left("c / (m/s)", column_width)
         << pad_left("residual / ppm", column_width + 2) << "\n";
     for (const PointResult &p : r.points)
@@ -113,19 +122,27 @@ std::string table_report(const ReduceReport &rep) {
 
     const Uncertain &res = rep.u.back().name == "k_B" ? rep.u[rep.u.size() - 2] : rep.u.back();
     const double rel = res.u() / res.value * ppm;
+    const std::string nu = std::isinf(res.nu_eff) ? "infinite" : g(res.nu_eff, 3);
     out << "\nresult\n";
     if (r.temperature) {
         out << "  T = " << fixed(r.t, 6) << " K, standard uncertainty " << g(res.u(), 3) << " K ("
             << fixed(rel, 3) << " ppm)\n";
+        out << "  expanded uncertainty U = " << g(res.expanded(), 3) << " K ("
+            << fixed(res.expanded() / res.value * ppm, 3) << " ppm), k = " << fixed(res.k, 3)
+            << " for 95 % coverage, " << nu << " effective degrees of freedom\n";
         out << "  from A0 = gamma0 R T / M with the exact SI gas constant R = 8.314462618 J/(mol K)\n";
     } else {
         out << "  R = " << g(r.r_gas, 10) << " J/(mol K), standard uncertainty " << g(res.u(), 3)
             << " J/(mol K) (" << fixed(rel, 3) << " ppm)\n";
+        out << "  expanded uncertainty U = " << g(res.expanded(), 3) << " J/(mol K) ("
+            << fixed(res.expanded() / res.value * ppm, 3) << " ppm), k = " << fixed(res.k, 3)
+            << " for 95 % coverage, " << nu << " effective degrees of freedom\n";
         out << "  k_B = R / N_A = " << g(r.k_b, 10) << " J/K, at the given T = " << g(r.t, 10) << " K\n";
     }
+    for (const std::string &w : r.warnings) out << "  warning: " << w << "\n";
     out << "\nuncertainty budget of " << res.name << " (standard uncertainties, ppm, largest first)\n";
     std::vector<std::pair<std::string, double>> lines;
-    if (res.u_stat > 0) lines.push_back({"isotherm fit (statistical)", res.u_stat});
+    if (res.u_stat > 0) lines.push_back({"statistical (measurement scatter)", res.u_stat});
     for (const Contribution &c : res.budget) lines.push_back({c.input, std::fabs(c.value)});
     std::stable_sort(lines.begin(), lines.end(),
                      [](const auto &a, const auto &b) { return a.second > b.second; });
@@ -175,10 +192,11 @@ std::string csv_report(const ReduceReport &rep) {
     for (std::size_t k = 0; k < r.fit.terms.size(); ++k)
         out << term_name(r.fit.terms[k]) << ',' << round_trip(r.fit.coef[k]) << ','
             << round_trip(r.fit.u_stat[k]) << ',' << term_unit(r.fit.terms[k]) << '\n';
-    out << "\nquantity,value,unit,u_inputs,u_stat,u\n";
+    out << "\nquantity,value,unit,u_inputs,u_stat,u,nu_eff,k,U\n";
     for (const Uncertain &q : rep.u)
         out << q.name << ',' << round_trip(q.value) << ',' << q.unit << ',' << round_trip(q.u_inputs)
-            << ',' << round_trip(q.u_stat) << ',' << round_trip(q.u()) << '\n';
+            << ',' << round_trip(q.u_stat) << ',' << round_trip(q.u()) << ','
+            << round_trip(q.nu_eff) << ',' << round_trip(q.k) << ',' << round_trip(q.expanded()) << '\n';
     const Uncertain &res = rep.u.back().name == "k_B" ? rep.u[rep.u.size() - 2] : rep.u.back();
     out << "\ninput,contribution_to_" << res.name << "_ppm\n";
     for (const Contribution &c : res.budget)
@@ -228,6 +246,8 @@ nlohmann::ordered_json json_document(const ReduceReport &rep) {
                           {"pressure_kPa", p.p},
                           {"c_m_s", p.c},
                           {"u_c_stat_m_s", p.u_c_stat},
+                          {"u_c_meas_m_s", p.u_c_meas},
+                          {"u_c2_inputs_m2_s2", p.u_y_inputs},
                           {"residual_ppm", p.residual_ppm},
                           {"modes", modes}});
     }
@@ -240,7 +260,17 @@ nlohmann::ordered_json json_document(const ReduceReport &rep) {
                          {"unit", term_unit(r.fit.terms[k])}});
     j["isotherm"] = {{"terms", terms},
                      {"dof", r.fit.dof},
-                     {"chi2_reduced", r.fit.dof > 0 ? ordered_json(r.fit.chi2_reduced) : ordered_json()}};
+                     {"chi2_reduced", r.fit.dof > 0 ? ordered_json(r.fit.chi2_reduced) : ordered_json()},
+                     {"weighted", r.fit.weighted},
+                     {"chi2", r.fit.chi2},
+                     {"p_value", std::isnan(r.fit.p_value) ? ordered_json() : ordered_json(r.fit.p_value)},
+                     {"birge_ratio", r.fit.dof > 0 ? ordered_json(r.fit.birge_ratio) : ordered_json()},
+                     {"birge_applied", r.fit.birge_applied}};
+    j["statistics"] = {{"source", r.statistics},
+                       {"scatter_per_mode_ppm", r.scatter_rel * ppm},
+                       {"scatter_dof", r.scatter_dof},
+                       {"dof", std::isfinite(r.nu_stat) ? ordered_json(r.nu_stat) : ordered_json()}};
+    j["warnings"] = r.warnings;
     j["result"] = r.temperature
                       ? ordered_json{{"temperature_K", r.t}, {"gas_constant_J_mol_K", r.r_gas}}
                       : ordered_json{{"temperature_K", r.t},
@@ -256,6 +286,9 @@ nlohmann::ordered_json json_document(const ReduceReport &rep) {
                        {"u_inputs", q.u_inputs},
                        {"u_stat", q.u_stat},
                        {"u", q.u()},
+                       {"nu_eff", std::isfinite(q.nu_eff) ? ordered_json(q.nu_eff) : ordered_json()},
+                       {"k", q.k},
+                       {"U", q.expanded()},
                        {"budget", budget}});
     }
     j["uncertainties"] = unc;

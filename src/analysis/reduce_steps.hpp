@@ -26,8 +26,18 @@ ModeResult speed_of_sound(Gas g, const Resonator &res, const ReduceInput &in, co
 PointResult state_point(const ReduceInput &in, const Resonator &res, const velk::Deformation &eps,
                         std::size_t k);
 
+// 2b. The measurement scatter: the modes' scatter pooled over the points
+//     (r.scatter_rel, r.scatter_dof, each point's u_c_meas), or none where
+//     the input states the modes' frequency uncertainties (then inputs).
+void measurement_scatter(const ReduceInput &in, Reduction &r);
+
+// 2c. Each point's variance of c^2 off the isotherm from its own
+//     independent inputs (u_y_inputs), with the slope of the fit in r.
+void point_input_variances(const ReduceInput &in, const Resonator &res, Reduction &r);
+
 // 3. The isotherm through the state points' mean speeds of sound: fills
-//    r.fit, r.a0, r.u_a0_stat and each point's residual.
+//    r.fit, r.a0, r.u_a0_stat, r.statistics, r.nu_stat and each point's
+//    residual.
 void fit_isotherm(const ReduceInput &in, Reduction &r, const Reduction *weights_of);
 
 }  // namespace velk::analysis::steps

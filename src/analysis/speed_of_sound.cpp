@@ -1,9 +1,11 @@
 // Step 2 of the reduction (reduce.hpp): the speed of sound of each measured
 // radial mode, the c for which the budget's predicted frequency equals the
 // measured one, iterated as c <- c f_meas / f_pred(c); then each state
-// point's mean over its modes, the modes' deviations from it and its
-// statistical uncertainty, the standard deviation of the mean.
+// point's mean over its modes, the modes' deviations from it and the
+// standard deviation of its mean; the scatter of the modes pooled over the
+// points; and each point's variance off the isotherm from its own inputs.
 #include <cmath>
+#include <limits>
 
 #include "constants.hpp"
 #include "reduce_steps.hpp"
@@ -62,6 +64,58 @@ PointResult state_point(const ReduceInput &in, const Resonator &res, const velk:
     }
     p.u_c_stat = p.modes.size() > 1 ? std::sqrt(ss / (count - 1.0) / count) : 0.0;
     return p;
+}
+
+}  // namespace velk::analysis::steps
+
+namespace velk::analysis::steps {
+
+void measurement_scatter(const ReduceInput &in, Reduction &r) {
+    for (const auto &entry : in.u)
+        if (entry.first.rfind("state_points[", 0) == 0 &&
+            entry.first.find("].frequency_Hz") != std::string::npos) {
+            r.stated_frequencies = true;
+            return;
+        }
+    double ss = 0;
+    int nu = 0;
+    for (const PointResult &p : r.points) {
+        for (const ModeResult &m : p.modes) {
+            const double d = m.c / p.c - 1.0;
+            ss += d * d;
+        }
+        nu += static_cast<int>(p.modes.size()) - 1;
+    }
+    r.scatter_dof = nu;
+    if (nu == 0) return;
+    r.scatter_rel = std::sqrt(ss / nu);
+    for (PointResult &p : r.points)
+        p.u_c_meas = p.c * r.scatter_rel / std::sqrt(static_cast<double>(p.modes.size()));
+}
+
+void point_input_variances(const ReduceInput &in, const Resonator &res, Reduction &r) {
+    const auto visit = [](ReduceInput &x, const FieldVisitor &f) { visit_fields(x, f); };
+    const std::string head = "state_points[";
+    for (const Source &s : sources_of(in.u)) {
+        const std::string &path = s.fields.front().first;
+        if (s.shared() || path.compare(0, head.size(), head) != 0) continue;
+        const std::size_t k = std::stoul(path.substr(head.size()));
+        const double step = source_step(in, s, visit), u = s.fields.front().second;
+        ReduceInput up = in, down = in;
+        move_source(up, s, step, visit);
+        move_source(down, s, -step, visit);
+        const PointResult pu = state_point(up, res, r.eps, k), pd = state_point(down, res, r.eps, k);
+        // The point moves off the curve by the change of c^2 less the curve's
+        // change along the moved pressure.
+        double slope = 0;  // dF/dp, (m/s)^2 per kPa
+        for (std::size_t t = 0; t < r.fit.terms.size(); ++t) {
+            const int e = r.fit.terms[t];
+            if (e != 0) slope += r.fit.coef[t] * e * std::pow(1000.0 * r.points[k].p, e - 1) * 1000.0;
+        }
+        const double dy = (pu.c * pu.c - pd.c * pd.c) - slope * (up.points[k].p - down.points[k].p);
+        const double c = dy / (step + step) * u;
+        r.points[k].u_y_inputs = std::hypot(r.points[k].u_y_inputs, c);
+    }
 }
 
 }  // namespace velk::analysis::steps

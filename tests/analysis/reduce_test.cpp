@@ -127,7 +127,7 @@ TEST(Reduce, FitsAnExactIsothermAndGivesRWhenTIsGiven) {
 // (p in units of the largest pressure) and w_i = 1/u(c_i^2)^2,
 // u(c^2) = 2 c u_c, solved by Gauss-Jordan elimination in long double; the
 // coefficients' standard uncertainties from the inverse normal matrix
-// scaled by chi^2/(n - terms).
+// scaled by chi^2/(n - terms) (the Birge ratio squared).
 struct WeightedFit {
     std::vector<double> coef, u;
     double chi2_reduced;
@@ -185,11 +185,13 @@ WeightedFit weighted_fit(const std::vector<double> &p_kpa, const std::vector<dou
 TEST(Reduce, IsothermWeighsEachPointByTheUncertaintyOfItsSpeedSquared) {
     // The example's six state points, made off the isotherm by hand: each
     // point's frequencies moved together by tens of ppm (its mean speed off
-    // the curve) and apart by 1 to 50 ppm (the scatter of its five modes, so
-    // each mean speed has its own uncertainty).  A0, A1, A2 and their
-    // statistical uncertainties against the normal equations above; the
-    // weights 1/u^2 matter here, so that a fit with the wrong weights (1/u,
-    // equal weights) is told apart.
+    // the curve) and apart by 1 to 50 ppm (the scatter of its five modes,
+    // pooled over the points into one measurement uncertainty per mode, so
+    // that each mean speed's uncertainty is proportional to it).  A0, A1, A2
+    // and their statistical uncertainties against the normal equations
+    // above: the points lie far off the curve, so the chi-square test fails
+    // and the statistical part is scaled by the Birge ratio.  The weights
+    // matter: a fit with the wrong weights is told apart.
     ReduceInput in = read_reduce_input(load(VELK_REDUCE_EXAMPLE));
     in.u.clear();
     const double offset_ppm[] = {30, -20, 50, -40, 10, -25}, scatter_ppm[] = {1, 20, 3, 50, 8, 2};
@@ -201,12 +203,11 @@ TEST(Reduce, IsothermWeighsEachPointByTheUncertaintyOfItsSpeedSquared) {
             in.points[i].modes[j].f *= 1.0 + 1e-6 * (offset_ppm[i] + scatter_ppm[i] * pattern[j]);
     }
     const Reduction r = reduce(in);
-    std::vector<double> p, c, u, ones;
+    std::vector<double> p, c, u;
     for (const PointResult &pt : r.points) {
         p.push_back(pt.p);
         c.push_back(pt.c);
-        u.push_back(pt.u_c_stat);
-        ones.push_back(1.0);
+        u.push_back(pt.u_c_meas);
     }
     ASSERT_EQ(in.terms, (std::vector<int>{0, 1, 2}));
     const WeightedFit want = weighted_fit(p, c, u, in.terms);
@@ -217,11 +218,16 @@ TEST(Reduce, IsothermWeighsEachPointByTheUncertaintyOfItsSpeedSquared) {
     }
     EXPECT_NEAR(r.fit.chi2_reduced / want.chi2_reduced - 1.0, 0.0, 1e-7);
     EXPECT_EQ(r.fit.dof, 3);
+    EXPECT_TRUE(r.fit.birge_applied);
+    EXPECT_LT(r.fit.p_value, 0.05);
+    EXPECT_EQ(r.scatter_dof, 24);
     EXPECT_EQ(r.a0, r.fit.coef[0]);
-    // The same data under wrong weights move A0 by far more than the tolerance.
-    std::vector<double> sqrt_u;
-    for (const double x : u) sqrt_u.push_back(std::sqrt(x));
-    for (const auto &wrong : {weighted_fit(p, c, ones, in.terms), weighted_fit(p, c, sqrt_u, in.terms)})
+    // The same data under wrong weights move A0 by far more than the
+    // tolerance: each point's own scatter instead of the pooled one, or its
+    // square root.
+    std::vector<double> own, sqrt_u;
+    for (const PointResult &pt : r.points) own.push_back(pt.u_c_stat), sqrt_u.push_back(std::sqrt(pt.u_c_stat));
+    for (const auto &wrong : {weighted_fit(p, c, own, in.terms), weighted_fit(p, c, sqrt_u, in.terms)})
         EXPECT_GT(std::fabs(wrong.coef[0] / want.coef[0] - 1.0), 1e-6);
 
     // Weights fixed from another reduction (as the propagation does): the
@@ -230,7 +236,8 @@ TEST(Reduce, IsothermWeighsEachPointByTheUncertaintyOfItsSpeedSquared) {
     const double u_set[] = {0.004, 0.0005, 0.02, 0.001, 0.009, 0.0002};  // m/s, by hand
     ASSERT_EQ(fixed.points.size(), std::size(u_set));
     std::vector<double> u_fixed(std::begin(u_set), std::end(u_set));
-    for (std::size_t i = 0; i < fixed.points.size(); ++i) fixed.points[i].u_c_stat = u_fixed[i];
+    for (std::size_t i = 0; i < fixed.points.size(); ++i)
+        fixed.fit.sqrt_weights[i] = 1.0 / (2.0 * r.points[i].c * u_fixed[i]);
     const Reduction again = reduce(in, &fixed);
     const WeightedFit want_fixed = weighted_fit(p, c, u_fixed, in.terms);
     for (std::size_t k = 0; k < 3; ++k)
