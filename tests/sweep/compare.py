@@ -24,7 +24,7 @@ import struct
 import sys
 
 # Largest relative difference accepted per routine; routines not listed are
-# compared bit for bit.  Why each differs is in the README (cross-build sweep).
+# compared bit for bit.  Why each differs is written beside its bound.
 # Builds named linux* use glibc, win* the mingw-w64 runtime (whose 32-bit and
 # 64-bit versions are different implementations); BETWEEN_RUNTIMES replaces a
 # bound for every pair that is not two glibc builds.
