@@ -4,7 +4,7 @@
     compare.py NAME=FILE NAME=FILE ...
 
 Each FILE holds one line per call, "ROUTINE INDEX" and the bit patterns of the
-call's outputs (tests/host/sweep.c).  For every pair of builds and every
+call's outputs (tests/callers/sweep.c).  For every pair of builds and every
 routine:
 
 - routines whose results pass through no C-runtime function with
