@@ -157,8 +157,8 @@ float second_order_ac(double eps1, double eps2, std::int32_t n, const Model &mod
 
 // ---- Microwave corrections --------------------------------------------------
 
-// Skin depth in m, 1/sqrt(pi mu0 x1 x2 x3), typically frequency (Hz),
-// conductivity (S/m) and relative permeability.  d_sk.
+// Skin depth in m (its formula and order: src/microwave/corrections.cpp) of
+// typically frequency (Hz), conductivity (S/m) and relative permeability.  d_sk.
 double skin_depth(double x1, double x2, double x3, const Model &model = {});
 // Skin-depth perturbation of TE and TM1n modes; dsk in m, a in mm.
 // df_skTE, df_skTM1n.
