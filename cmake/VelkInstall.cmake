@@ -49,6 +49,10 @@ endif()
 install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE"
               "${PROJECT_SOURCE_DIR}/CHANGELOG.md"
         DESTINATION "${CMAKE_INSTALL_DOCDIR}" COMPONENT library)
+# The pages the README links to (scripts/release.files lists the same).
+set(VELK_DOC_PAGES building.md calling.md python.md python-reduce.png tool.md budget.md reduce.md model.md testing.md performance.md)
+list(TRANSFORM VELK_DOC_PAGES PREPEND "${PROJECT_SOURCE_DIR}/docs/")
+install(FILES ${VELK_DOC_PAGES} DESTINATION "${CMAKE_INSTALL_DOCDIR}/docs" COMPONENT library)
 
 # CMake package.
 install(EXPORT velkTargets NAMESPACE velk:: DESTINATION "${VELK_INSTALL_CMAKEDIR}"

@@ -12,7 +12,7 @@ what the build, the tests and the host programs need:
   stdcall-c           the C source of its stdcall entries
   stdcall-implib-def  the .def file its callers link with (decorated f_id@12)
   host                the C table of the host programs and tests
-                      (tests/host/callpack.h)
+                      (tests/callers/callpack.h)
   dispatch            the rows of the C++ table of the tests and tools
                       (src/frame/dispatch.hpp)
 and the checked-in files (see checked_in below): hosts/excel/velk.bas (the

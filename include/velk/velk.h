@@ -148,8 +148,8 @@ VELK_API uint64_t VELK_CALL _velk_cpowi(float re, float im, int32_t n);
 VELK_API velk_complex *VELK_CALL __velk_MOD_besselj(velk_complex *result, const int32_t *n,
                                                    const velk_complex *z);
 /* The backward recurrence and normalisation from start index nstart with the
- * search's last trial value seed; count is accepted and not read.  nstart < 1
- * or n outside 0..nstart gives quiet NaN in both parts. */
+ * search's last trial value seed; count is inert (no influence on the
+ * result).  nstart < 1 or n outside 0..nstart gives quiet NaN in both parts. */
 VELK_API velk_complex *VELK_CALL __velk_MOD_normbesselj(velk_complex *result, const int32_t *n,
                                                        const velk_complex *z,
                                                        const int32_t *nstart,

@@ -102,7 +102,7 @@ std::complex<float> cpowi(std::complex<float> z, std::int32_t n);
 complex besselj(std::int32_t n, complex z);
 
 // w_n/N of the backward recurrence started at nstart with the trial value
-// seed.  __velk_MOD_normbesselj (whose count argument is not read).
+// seed.  __velk_MOD_normbesselj (whose count argument is inert: no influence).
 complex normbesselj(std::int32_t n, complex z, std::int32_t nstart, complex seed);
 
 // J_1(z) and J_0(z) of one argument, each the bits of besselj.
@@ -157,8 +157,8 @@ float second_order_ac(double eps1, double eps2, std::int32_t n, const Model &mod
 
 // ---- Microwave corrections --------------------------------------------------
 
-// Skin depth in m, 1/sqrt(pi mu0 x1 x2 x3), typically frequency (Hz),
-// conductivity (S/m) and relative permeability.  d_sk.
+// Skin depth in m (its formula and order: src/microwave/corrections.cpp) of
+// typically frequency (Hz), conductivity (S/m) and relative permeability.  d_sk.
 double skin_depth(double x1, double x2, double x3, const Model &model = {});
 // Skin-depth perturbation of TE and TM1n modes; dsk in m, a in mm.
 // df_skTE, df_skTM1n.
@@ -185,7 +185,7 @@ double thermal_shift(double gamma, double a, double dt);         // df_dth
 double thermal_second_order(double gamma, double a, double dt);  // g_thO2
 float accommodation_shift(double gamma, double a, double lt);    // df_Ith
 // Thermal shift and half-width in Hz, the shell term included; dcu in m, kcu
-// in W/(m K).  df_th, g_t (whose t and p are not read).
+// in W/(m K).  df_th, g_t (whose t is never read and p is inert: no influence).
 double thermal_shift_hz(double gamma, double dt, double dcu, double lt, double kappa, double kcu,
                         double a, double f);
 double thermal_halfwidth_hz(double gamma, double dt, double dcu, double kappa, double kcu,
@@ -194,7 +194,7 @@ double thermal_halfwidth_hz(double gamma, double dt, double dcu, double kappa, d
 // ---- Bulk, microphone, copper ----------------------------------------------
 
 // Bulk-absorption half-width in Hz; c in m/s, dv and dt in m.  g_b (whose t
-// and p are not read).
+// is never read and p is inert: no influence).
 double bulk_halfwidth(double c, double gamma, double dv, double dt, double f,
                       const Model &model = {});
 // Relative shift of a wall microphone of radius rmic (mm).  df_mic.

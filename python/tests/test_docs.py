@@ -1,4 +1,5 @@
-"""The Python examples of the README and of the docstrings, run as doctests."""
+"""The Python examples of the README, of docs/python.md and of the docstrings,
+run as doctests."""
 
 import doctest
 import re
@@ -9,16 +10,18 @@ import pytest
 
 import velk
 
-README = Path(__file__).resolve().parents[2] / "README.md"
+ROOT = Path(__file__).resolve().parents[2]
 
 
-def test_readme_python_examples(tmp_path, monkeypatch):
+@pytest.mark.parametrize("page", ["README.md", "docs/python.md"])
+def test_page_python_examples(page, tmp_path, monkeypatch):
     monkeypatch.chdir(tmp_path)  # examples that write files write them here
-    text = README.read_text(encoding="utf-8")
+    path = ROOT / page
+    text = path.read_text(encoding="utf-8")
     blocks = re.findall(r"```pycon\n(.*?)```", text, flags=re.S)
-    assert blocks, "the README has no Python examples (```pycon blocks)"
-    # The blocks are one session: later ones use what earlier ones defined.
-    test = doctest.DocTestParser().get_doctest("\n".join(blocks), {}, "README", str(README), 0)
+    assert blocks, f"{page} has no Python examples (```pycon blocks)"
+    # The blocks of a page are one session: later ones use what earlier ones defined.
+    test = doctest.DocTestParser().get_doctest("\n".join(blocks), {}, page, str(path), 0)
     runner = doctest.DocTestRunner(optionflags=doctest.ELLIPSIS | doctest.NORMALIZE_WHITESPACE)
     runner.run(test)
     assert runner.failures == 0 and runner.tries > 0

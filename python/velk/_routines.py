@@ -348,7 +348,8 @@ def normbesselj(n, z, nstart, seed):
 
     Notes
     -----
-    Export: ``__velk_MOD_normbesselj`` (whose count argument is not read).
+    Export: ``__velk_MOD_normbesselj`` (whose count argument is inert: it has
+    no influence on the result).
     """
 
 

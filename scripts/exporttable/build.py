@@ -1,6 +1,6 @@
 """The link's door: the .def file of a DLL, the Linux version script, the
 stdcall DLL's entries and .def files (32-bit Windows), and the tables that C
-and C++ code read: the host programs' table (tests/host/callpack.h) and the
+and C++ code read: the host programs' table (tests/callers/callpack.h) and the
 rows of the dispatch table (src/frame/dispatch.hpp)."""
 from .reader import TYPES
 from .templates import HEAD, lines

@@ -44,7 +44,8 @@ VELK_API double VELK_CALL df_th(const double *gamma, const double *dt, const dou
     return velk::thermal_shift_hz(*gamma, *dt, *dcu, *lt, *kappa, *kcu, *a, *f);
 }
 
-// t and p hold their places and are not read.
+// t and p hold their places: t is never read (a null address is allowed), p is inert (the
+// caller passes it, and it has no influence on the result).
 VELK_API double VELK_CALL g_t(const double * /*t*/, const double * /*p*/, const double *gamma,
                              const double *dt, const double *dcu, const double *kappa,
                              const double *kcu, const double *a, const double *f) {

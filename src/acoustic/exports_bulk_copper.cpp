@@ -6,7 +6,8 @@
 
 extern "C" {
 
-// t is never read (a null address is allowed); p has no influence and is not read either.
+// t is never read (a null address is allowed); p is inert: the caller passes it, and it has no
+// influence on the result.
 VELK_API double VELK_CALL g_b(const double * /*t*/, const double * /*p*/, const double *c,
                              const double *gamma, const double *dv, const double *dt,
                              const double *f) {

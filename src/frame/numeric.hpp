@@ -1,6 +1,8 @@
 // Shared numeric helpers of the library: the complex value type with plain
 // products and the library's own complex division, single-precision rounding,
-// quiet NaN, and bounds-checked reads of the eigenvalue tables.
+// quiet NaN, the sign flip, and the C runtime's pow, exp, log and complex
+// functions called under the fixed FP state of fpenv.hpp.  The bounds-checked
+// reads of the eigenvalue tables are in tables.hpp.
 //
 // Complex division (a + ib)/(c + id): if |d| > |c| (strictly), r = c/d,
 // t = d + c r, result ((a r + b)/t, (b r - a)/t); otherwise (also for |d| = |c|

@@ -1,7 +1,6 @@
 // df_ducts with the shared Bessel evaluation against the reference that
 // evaluates every Bessel function on its own: the same bits (a NaN result
 // NaN in both), over the benchmark chains and random ones.
-#include <bit>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -12,17 +11,13 @@
 namespace {
 
 namespace ac = velk::acoustic;
-
-bool same(double a, double b) {
-    return (std::isnan(a) && std::isnan(b)) ||
-           std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
+using velk::test::same_bits_or_nan;
 
 void expect_same(const std::vector<double> &r, const std::vector<double> &l, const velk::DuctGas &gas,
                  double a, double f, std::int32_t n) {
     const velk::Perturbation fast = velk::duct_perturbation(r, l, gas, a, f, n, velk::Model{});
     const velk::Perturbation plain = ac::duct_perturbation_plain(r, l, gas, a, f, n, velk::Model{});
-    EXPECT_TRUE(same(fast.df, plain.df) && same(fast.g, plain.g))
+    EXPECT_TRUE(same_bits_or_nan(fast.df, plain.df) && same_bits_or_nan(fast.g, plain.g))
         << r.size() << " sections, r0 = " << r[0] << ", f = " << f << ": fast "
         << velk::test::describe(fast.df) << " " << velk::test::describe(fast.g) << ", plain "
         << velk::test::describe(plain.df) << " " << velk::test::describe(plain.g);
@@ -91,7 +86,7 @@ TEST(DuctsFast, SweepsOverFrequenciesAndModes) {
         for (std::size_t k = 0; k < f.size(); ++k) {
             const velk::Perturbation want =
                 velk::duct_perturbation(r, l, kArgon, a, f[k], 2 + t % 12, velk::Model{});
-            EXPECT_TRUE(same(got[k].df, want.df) && same(got[k].g, want.g))
+            EXPECT_TRUE(same_bits_or_nan(got[k].df, want.df) && same_bits_or_nan(got[k].g, want.g))
                 << sections << " sections, f = " << f[k];
         }
         const std::vector<std::int32_t> modes{0, 1, 2, 5, 13, 16, 17, -3};
@@ -100,7 +95,8 @@ TEST(DuctsFast, SweepsOverFrequenciesAndModes) {
         for (std::size_t k = 0; k < modes.size(); ++k) {
             const velk::Perturbation want =
                 velk::duct_perturbation(r, l, kArgon, a, f[5], modes[k], velk::Model{});
-            EXPECT_TRUE(same(by_mode[k].df, want.df) && same(by_mode[k].g, want.g))
+            EXPECT_TRUE(same_bits_or_nan(by_mode[k].df, want.df) &&
+                        same_bits_or_nan(by_mode[k].g, want.g))
                 << sections << " sections, mode " << modes[k];
         }
     }

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "frame/dispatch.hpp"
-#include "host/callpack.h"
+#include "callers/callpack.h"
 #include "support/bits.hpp"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "frame/dispatch.hpp"
-#include "host/callpack.h"
-#include "host/stackcall.h"
+#include "callers/callpack.h"
+#include "callers/stackcall.h"
 #include "support/bits.hpp"
 
 namespace {

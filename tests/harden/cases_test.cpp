@@ -1,11 +1,11 @@
-// The reference calls of tests/host/cases.inc, which the Windows host programs
+// The reference calls of tests/callers/cases.inc, which the Windows host programs
 // run against the DLLs, checked here against the linked library: every call
 // agrees, and every routine has some.
 #include <set>
 #include <string>
 
 #include "frame/dispatch.hpp"
-#include "host/callpack.h"
+#include "callers/callpack.h"
 #include "support/bits.hpp"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "frame/dispatch.hpp"
-#include "host/callpack.h"
+#include "callers/callpack.h"
 #include "support/bits.hpp"
 #include "velk/velk.hpp"
 

@@ -1,5 +1,5 @@
 // Hosts that trap floating-point exceptions or change the x87 precision:
-// over the physical arguments of every routine (tests/host/sweep.c: gases
+// over the physical arguments of every routine (tests/callers/sweep.c: gases
 // from 1 kPa to 20 MPa, the laboratory's radii, ducts, frequencies and
 // modes), no routine raises invalid, divide-by-zero or overflow, none traps
 // with those exceptions unmasked, every routine leaves the caller's control
@@ -18,7 +18,7 @@
 
 #include "frame/dispatch.hpp"
 #include "frame/fpenv.hpp"
-#include "host/sweep.h"
+#include "callers/sweep.h"
 
 namespace {
 

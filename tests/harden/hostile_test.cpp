@@ -26,7 +26,7 @@
 #include <sys/resource.h>
 
 #include "frame/dispatch.hpp"
-#include "host/callpack.h"
+#include "callers/callpack.h"
 #include "support/bits.hpp"
 
 namespace {

@@ -3,7 +3,6 @@
 // set of the lanes that this processor runs, over the benchmark grid on the
 // duct ray and a large random set.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -24,11 +23,8 @@ namespace {
 using velk::cplx;
 namespace sp = velk::special;
 
-bool same(double a, double b) {
-    return (std::isnan(a) && std::isnan(b)) ||
-           std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
-bool same(cplx a, cplx b) { return same(a.re, b.re) && same(a.im, b.im); }
+using velk::test::same_bits_or_nan;
+bool same(cplx a, cplx b) { return same_bits_or_nan(a.re, b.re) && same_bits_or_nan(a.im, b.im); }
 
 std::string show(cplx z) {
     return velk::test::describe(z.re) + " " + velk::test::describe(z.im);
@@ -213,7 +209,7 @@ TEST(BesselBatch, CppInterfaceOverArrays) {
     velk::besselj(-3, z, jn);
     velk::boundary_layer_function(z, f);
     auto eq = [](velk::complex a, velk::complex b) {
-        return same(a.real(), b.real()) && same(a.imag(), b.imag());
+        return same_bits_or_nan(a.real(), b.real()) && same_bits_or_nan(a.imag(), b.imag());
     };
     for (std::size_t k = 0; k < z.size(); ++k) {
         EXPECT_TRUE(eq(j1[k], velk::besselj(1, z[k])) && eq(j0[k], velk::besselj(0, z[k])))

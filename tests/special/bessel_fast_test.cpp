@@ -17,11 +17,9 @@ using velk::cplx;
 namespace sp = velk::special;
 
 ::testing::AssertionResult same_result(cplx fast, cplx plain) {
-    auto same = [](double a, double b) {
-        return (std::isnan(a) && std::isnan(b)) ||
-               std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-    };
-    if (same(fast.re, plain.re) && same(fast.im, plain.im)) return ::testing::AssertionSuccess();
+    using velk::test::same_bits_or_nan;
+    if (same_bits_or_nan(fast.re, plain.re) && same_bits_or_nan(fast.im, plain.im))
+        return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "fast " << velk::test::describe(fast.re) << ", " << velk::test::describe(fast.im)
            << "\n plain " << velk::test::describe(plain.re) << ", "

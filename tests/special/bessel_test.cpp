@@ -244,7 +244,8 @@ TEST(NormBesselJ, DirectCalls) {
     const velk_complex seed{s->seed.re, s->seed.im};
     auto call = [&](std::int32_t n, std::int32_t nstart) {
         velk_complex out{-1.0, -1.0};
-        // count is not read: a null address is fine.
+        // count is inert (no influence on the result); this build never dereferences it,
+        // so a null address is fine here.
         const velk_complex *ret = __velk_MOD_normbesselj(&out, &n, &z, &nstart, nullptr, &seed);
         EXPECT_EQ(ret, &out);
         return cplx{out.re, out.im};

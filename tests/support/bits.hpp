@@ -36,6 +36,13 @@ template <class T>
                                          << ee << " = " << describe(expected);
 }
 
+// The same bits, or a NaN on both sides: for comparing two evaluations of
+// one result, where which NaN the hardware propagates is not part of it.
+inline bool same_bits_or_nan(double a, double b) {
+    return (std::isnan(a) && std::isnan(b)) ||
+           std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
 inline bool is_quiet_nan(double x) {
     return std::isnan(x) && (std::bit_cast<std::uint64_t>(x) & 0x0008000000000000ull) != 0;
 }

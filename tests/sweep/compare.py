@@ -4,7 +4,7 @@
     compare.py NAME=FILE NAME=FILE ...
 
 Each FILE holds one line per call, "ROUTINE INDEX" and the bit patterns of the
-call's outputs (tests/host/sweep.c).  For every pair of builds and every
+call's outputs (tests/callers/sweep.c).  For every pair of builds and every
 routine:
 
 - routines whose results pass through no C-runtime function with
@@ -24,7 +24,7 @@ import struct
 import sys
 
 # Largest relative difference accepted per routine; routines not listed are
-# compared bit for bit.  Why each differs is in the README (cross-build sweep).
+# compared bit for bit.  Why each differs is written beside its bound.
 # Builds named linux* use glibc, win* the mingw-w64 runtime (whose 32-bit and
 # 64-bit versions are different implementations); BETWEEN_RUNTIMES replaces a
 # bound for every pair that is not two glibc builds.

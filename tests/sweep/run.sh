@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The cross-build sweep: the seeded calls of tests/host/sweep.c evaluated by
+# The cross-build sweep: the seeded calls of tests/callers/sweep.c evaluated by
 # the 64-bit and 32-bit Linux builds and the 64-bit and 32-bit DLLs under
 # Wine (the 32-bit one where a 32-bit Wine is installed: /usr/lib/wine/wine,
 # or the loader named in VELK_WINE32), then compared by

@@ -1,5 +1,5 @@
 // The cross-build sweep on Linux: every routine of the linked library with
-// the seeded arguments of tests/host/sweep.c, one line of output bit patterns
+// the seeded arguments of tests/callers/sweep.c, one line of output bit patterns
 // per call (compare.py holds the builds against each other).
 //
 // usage: velk_sweep [PHYSICAL HOSTILE] > FILE   (calls per routine; 4000 each)
@@ -10,7 +10,7 @@
 #include <string>
 
 #include "frame/dispatch.hpp"
-#include "host/sweep.h"
+#include "callers/sweep.h"
 
 namespace {
 

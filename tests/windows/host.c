@@ -2,7 +2,7 @@
  * A Windows host of the velk DLL, as a measurement program would be: loads
  * the DLL with LoadLibrary, resolves every export by name and by ordinal
  * (the two must give the same address), checks the exported data, and calls
- * every routine with the reference calls of tests/host/cases.inc.  The
+ * every routine with the reference calls of tests/callers/cases.inc.  The
  * 32-bit host also enters every routine with the stack pointer at each
  * residue mod 16 and compares with the ordinary call.
  *
@@ -22,8 +22,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "host/callpack.h"
-#include "host/stackcall.h"
+#include "callers/callpack.h"
+#include "callers/stackcall.h"
 
 #if defined(_WIN64)
 #define DEFAULT_DLL "velk_64bit.dll"

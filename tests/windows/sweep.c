@@ -1,6 +1,6 @@
 /*
  * The cross-build sweep in a Windows host: loads the DLL and writes one line
- * of output bit patterns per call (tests/host/sweep.c), for
+ * of output bit patterns per call (tests/callers/sweep.c), for
  * tests/sweep/compare.py.
  *
  * usage: sweep.exe DLL OUTPUT [PHYSICAL HOSTILE]
@@ -11,7 +11,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "host/sweep.h"
+#include "callers/sweep.h"
 
 static void *resolve(const char *name, void *ctx) {
     const velk_row *row = velk_find_row(name);

@@ -1,7 +1,7 @@
 /*
  * A Windows host that traps floating-point exceptions, as a Delphi program
  * does: loads the DLL and calls every routine with the physical arguments of
- * tests/host/sweep.c under several control states, checking that
+ * tests/callers/sweep.c under several control states, checking that
  *  - no call raises the invalid, divide-by-zero or overflow flag (x87 status
  *    word or MXCSR) with the exceptions masked;
  *  - no call traps with them unmasked (x87 control word 0x1332, MXCSR
@@ -21,8 +21,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "host/callpack.h"
-#include "host/sweep.h"
+#include "callers/callpack.h"
+#include "callers/sweep.h"
 
 #if defined(_WIN64)
 #define DEFAULT_DLL "velk_64bit.dll"

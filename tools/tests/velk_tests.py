@@ -5,7 +5,8 @@
   formats   table, CSV and JSON parsed back and compared with each other
   errors    each input and usage error: its message, exit status 2, no output
   call      velk call on worked values, bit for bit, and its usage errors
-  readme    the README shows the built-in examples' input and output
+  docs      docs/budget.md and docs/reduce.md show the built-in examples'
+            input and output
   reduce    velk reduce: expected output, formats, Monte Carlo, input errors
   generated the reduction example is what its generator (--make) writes
 """
@@ -383,16 +384,21 @@ def test_call():
     expect_error(["call"], "velk: ")
 
 
-# ------------------------------------------------------------------ readme
-def test_readme():
-    with open(os.path.join(HERE, "..", "..", "README.md"), encoding="utf-8") as f:
-        readme = f.read()
-    blocks = re.findall(r"```json\n(.*?)```", readme, re.S)
-    check(any(json.loads(b) == example() for b in blocks), "README shows no JSON block equal to the example")
-    texts = re.findall(r"```text\n(.*?)```", readme, re.S)
-    check(expected_text("budget_expected.txt") in texts, "README does not show the built-in budget")
-    check(any(json.loads(b) == reduce_example() for b in blocks), "README does not show the reduction example")
-    check(expected_text("reduce_expected.txt") in texts, "README does not show the built-in reduction")
+# ------------------------------------------------------------------ docs
+def page_blocks(page, language):
+    with open(os.path.join(HERE, "..", "..", "docs", page), encoding="utf-8") as f:
+        return re.findall(r"```" + language + r"\n(.*?)```", f.read(), re.S)
+
+
+def test_docs():
+    blocks = page_blocks("budget.md", "json")
+    check(any(json.loads(b) == example() for b in blocks), "docs/budget.md shows no JSON block equal to the example")
+    check(expected_text("budget_expected.txt") in page_blocks("budget.md", "text"),
+          "docs/budget.md does not show the built-in budget")
+    blocks = page_blocks("reduce.md", "json")
+    check(any(json.loads(b) == reduce_example() for b in blocks), "docs/reduce.md does not show the reduction example")
+    check(expected_text("reduce_expected.txt") in page_blocks("reduce.md", "text"),
+          "docs/reduce.md does not show the built-in reduction")
 
 
 # ------------------------------------------------------------------ reduce
@@ -503,7 +509,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--velk", required=True)
     ap.add_argument("--make")
-    ap.add_argument("group", choices=["expected", "formats", "errors", "call", "readme", "reduce", "generated"])
+    ap.add_argument("group", choices=["expected", "formats", "errors", "call", "docs", "reduce", "generated"])
     a = ap.parse_args()
     VELK = a.velk
     MAKE = a.make

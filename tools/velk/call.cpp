@@ -38,9 +38,6 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A row without an address in this build (status 3), found once the
-// arguments have been read.
-
 // Outputs and the hidden result area are not given on the command line.
 bool is_input(Arg a) { return a != Arg::od && a != Arg::oz && a != Arg::oC && a != Arg::desc; }
 

@@ -7,7 +7,7 @@
 //   velk list                                     every export with its arguments
 //   velk --version                                the version of the tool and library
 // Exit status: 0 done, 2 a usage or input error (message on standard error,
-// nothing on standard output), 3 a routine this build does not implement.
+// nothing on standard output), 1 when standard output cannot be written.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>

@@ -1,11 +1,11 @@
 /* Calls of any export from a C host, driven by the export table (callpack.h). */
-#include "host/callpack.h"
+#include "callers/callpack.h"
 
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
 
-#include "host/stackcall.h"
+#include "callers/stackcall.h"
 
 const velk_row *velk_find_row(const char *name) {
     for (int k = 0; k < VELK_NROWS; ++k)

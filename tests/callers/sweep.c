@@ -1,5 +1,5 @@
 /* Seeded physical and hostile arguments for every routine (see sweep.h). */
-#include "host/sweep.h"
+#include "callers/sweep.h"
 
 #include <math.h>
 #include <stdio.h>

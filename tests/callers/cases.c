@@ -1,7 +1,7 @@
 /* The reference calls of cases.inc as a table (callpack.h). */
 #include <math.h>
 
-#include "host/callpack.h"
+#include "callers/callpack.h"
 
 #define VELK_BITS VELK_MODE_BITS, 0
 #define VELK_LIBM(u) VELK_MODE_LIBM, u
@@ -13,7 +13,7 @@
      source, __LINE__},
 
 const velk_case velk_cases[] = {
-#include "host/cases.inc"
+#include "callers/cases.inc"
 };
 
 const int velk_ncases = (int)(sizeof velk_cases / sizeof velk_cases[0]);

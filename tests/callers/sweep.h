@@ -20,7 +20,7 @@
 #include <stdint.h>
 #include <stdio.h>
 
-#include "host/callpack.h"
+#include "callers/callpack.h"
 
 #ifdef __cplusplus
 extern "C" {

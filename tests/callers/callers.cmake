@@ -1,10 +1,10 @@
-# velk_host_library(target): the C code that hosts and tests share to call
+# velk_callers_library(target): the C code that hosts and tests share to call
 # every export from the export table: the table with a caller of each
 # routine's own type (written by scripts/exportgen.py), argument packs, the
 # reference calls of cases.inc and the 32-bit stack trampoline.
-function(velk_host_library target)
+function(velk_callers_library target)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
-  set(dir "${PROJECT_SOURCE_DIR}/tests/host")
+  set(dir "${PROJECT_SOURCE_DIR}/tests/callers")
   set(table "${CMAKE_CURRENT_BINARY_DIR}/${target}_table.c")
   add_custom_command(OUTPUT "${table}"
                      COMMAND ${Python3_EXECUTABLE} "${VELK_EXPORTGEN}" "${VELK_EXPORT_TABLE}" host "${table}"

@@ -8,7 +8,7 @@
  * edi keeps esp as it was right before the call (callee-saved); esp after the
  * return must equal it plus the bytes the callee pops (argument 6).
  */
-#include "host/stackcall.h"
+#include "callers/stackcall.h"
 
 #if defined(__i386__)
 
