@@ -1,4 +1,5 @@
-// J_n over arrays of arguments, bit for bit the values of besselj_fast.
+// J_n over arrays of arguments, bit for bit the values of besselj: the
+// library's besselj and besselj10 over arrays.
 //
 // Method
 //   Each argument is evaluated on its own (the recurrence is a serial chain
@@ -57,8 +58,10 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "special/bessel_fast.hpp"
 #include "velk/velk.hpp"
 
 namespace velk::special {
@@ -84,11 +87,6 @@ struct Orders {
     int count;
     bool negate;
 };
-
-// The parts of an argument, from the library's complex type or the
-// standard one (the C++ interface's arrays, read where they are).
-cplx parts(const cplx &z) { return z; }
-cplx parts(const std::complex<double> &z) { return {z.real(), z.imag()}; }
 
 // The argument goes into out first, part by part, and is read from there:
 // a copy assembled on the stack from its two parts and read back whole
@@ -310,8 +308,8 @@ void run_lanes(std::span<const LaneArg> args, const Orders &orders, Sink &sink, 
 // The batch: lanes where they serve, `scalar(k)` for the rest.  The
 // arguments are taken a chunk at a time, so that the bookkeeping stays small
 // and in cache whatever the length of the array.
-template <class T, class Sink, class Scalar>
-void evaluate(std::span<const T> z, const Orders &orders, Sink sink,
+template <class Sink, class Scalar>
+void evaluate(std::span<const complex> z, const Orders &orders, Sink sink,
               const lanes::Kernels &kernels, Scalar scalar) {
     constexpr std::size_t kChunk = 1024;
     // By kind and start index: a counting sort, linear in the number of
@@ -338,9 +336,8 @@ void evaluate(std::span<const T> z, const Orders &orders, Sink sink,
     std::size_t planned = 0;
     if (z.size() > chunk) {
         double reach = 0.0;
-        for (const T &v : z) {
-            const cplx w = parts(v);
-            const double s = std::fabs(w.re) + std::fabs(w.im);
+        for (const complex &v : z) {
+            const double s = std::fabs(v.real()) + std::fabs(v.imag());
             if (s > reach) reach = s;
         }
         planned = reach < static_cast<double>(kRowsMax) ? static_cast<std::size_t>(reach) + 203
@@ -358,8 +355,7 @@ void evaluate(std::span<const T> z, const Orders &orders, Sink sink,
             // Made in place: a copy read back at once from the stores that
             // made it waits for them.
             LaneArg &a = args.emplace_back();
-            const cplx w = parts(z[k]);
-            if (lane_argument(k, w.re, w.im, top, a)) {
+            if (lane_argument(k, z[k].real(), z[k].imag(), top, a)) {
                 kmax = std::max(kmax, a.nstart);
             } else {
                 args.pop_back();
@@ -395,62 +391,65 @@ void evaluate(std::span<const T> z, const Orders &orders, Sink sink,
     }
 }
 
+// sink(k, j1, v) receives J_1 (j1 true) or J_0 of z[k].
+template <class PairSink>
+void pairs_batch(std::span<const complex> z, PairSink sink, const lanes::Kernels &kernels) {
+    const Orders orders{{1, 0}, 2, false};
+    evaluate(
+        z, orders, [&](std::size_t k, int j, cplx v) { sink(k, j == 0, v); }, kernels,
+        [&](std::size_t k) {
+            const BesselPair p = besselj10(z[k]);
+            sink(k, true, from_std(p.j1));
+            sink(k, false, from_std(p.j0));
+        });
+}
+
+void require_length(std::size_t want, std::size_t got, const char *what) {
+    if (want != got)
+        throw std::invalid_argument(std::string("velk: ") + what + " differs in length from z");
+}
+
 }  // namespace
 
-namespace {
-
-template <class T>
-void orders_batch(std::int32_t n, std::span<const T> z, std::span<T> out,
-                  const lanes::Kernels &kernels) {
-    auto put = [&](std::size_t k, cplx v) { out[k] = T{v.re, v.im}; };
+void besselj_batch(std::int32_t n, std::span<const complex> z, std::span<complex> out,
+                   const lanes::Kernels &kernels) {
     if (n == std::numeric_limits<std::int32_t>::min()) {
-        for (std::size_t k = 0; k < z.size(); ++k) put(k, besselj_fast(n, parts(z[k])));
+        for (std::size_t k = 0; k < z.size(); ++k) out[k] = besselj(n, z[k]);
         return;
     }
     const Orders orders{{n < 0 ? -n : n, 0}, 1, n < 0 && (n & 1) != 0};
     evaluate(
-        z, orders, [&](std::size_t k, int, cplx v) { put(k, v); }, kernels,
-        [&](std::size_t k) { put(k, besselj_fast(n, parts(z[k]))); });
+        z, orders, [&](std::size_t k, int, cplx v) { out[k] = to_std(v); }, kernels,
+        [&](std::size_t k) { out[k] = besselj(n, z[k]); });
 }
 
-// sink(k, pair) receives J_1 and J_0 of z[k].
-template <class T, class PairSink>
-void pairs_batch(std::span<const T> z, PairSink sink, const lanes::Kernels &kernels) {
-    const Orders orders{{1, 0}, 2, false};
-    evaluate(
-        z, orders,
-        [&](std::size_t k, int j, cplx v) { sink(k, j == 0, v); }, kernels,
-        [&](std::size_t k) {
-            const BesselPair p = besselj10(parts(z[k]));
-            sink(k, true, p.j1);
-            sink(k, false, p.j0);
-        });
-}
-
-}  // namespace
-
-void besselj_batch(std::int32_t n, std::span<const cplx> z, std::span<cplx> out,
-                   const lanes::Kernels &kernels) {
-    orders_batch(n, z, out, kernels);
-}
-
-void besselj_batch(std::int32_t n, std::span<const std::complex<double>> z,
-                   std::span<std::complex<double>> out, const lanes::Kernels &kernels) {
-    orders_batch(n, z, out, kernels);
-}
-
-void besselj10_batch(std::span<const cplx> z, std::span<BesselPair> out,
+void besselj10_batch(std::span<const complex> z, std::span<complex> j1, std::span<complex> j0,
                      const lanes::Kernels &kernels) {
     pairs_batch(
-        z, [&](std::size_t k, bool j1, cplx v) { (j1 ? out[k].j1 : out[k].j0) = v; }, kernels);
+        z, [&](std::size_t k, bool first, cplx v) { (first ? j1 : j0)[k] = to_std(v); },
+        kernels);
 }
 
-void besselj10_batch(std::span<const std::complex<double>> z,
-                     std::span<std::complex<double>> j1, std::span<std::complex<double>> j0,
+void besselj10_batch(std::span<const complex> z, std::span<BesselPair> out,
                      const lanes::Kernels &kernels) {
     pairs_batch(
-        z, [&](std::size_t k, bool first, cplx v) { (first ? j1 : j0)[k] = {v.re, v.im}; },
+        z, [&](std::size_t k, bool j1, cplx v) { (j1 ? out[k].j1 : out[k].j0) = to_std(v); },
         kernels);
 }
 
 }  // namespace velk::special
+
+namespace velk {
+
+void besselj(std::int32_t n, std::span<const complex> z, std::span<complex> out) {
+    special::require_length(z.size(), out.size(), "out");
+    special::besselj_batch(n, z, out, special::lanes::best());
+}
+
+void besselj10(std::span<const complex> z, std::span<complex> j1, std::span<complex> j0) {
+    special::require_length(z.size(), j1.size(), "j1");
+    special::require_length(z.size(), j0.size(), "j0");
+    special::besselj10_batch(z, j1, j0, special::lanes::best());
+}
+
+}  // namespace velk
