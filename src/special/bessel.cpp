@@ -58,21 +58,6 @@
 namespace velk::special {
 namespace {
 
-constexpr cplx kNaN{qnan, qnan};
-
-// floor(a) + 202 must fit a signed 32-bit integer: floor(a) <= 2^31 - 203.
-constexpr double kModulusLimit = 2147483446.0;
-
-// 2 i^q w, q in 0..3: an exact rotation and doubling.
-cplx twice_rotated(cplx w, unsigned q) {
-    switch (q & 3u) {
-        case 0: return {2.0 * w.re, 2.0 * w.im};
-        case 1: return {-(2.0 * w.im), 2.0 * w.re};
-        case 2: return {-(2.0 * w.re), -(2.0 * w.im)};
-        default: return {2.0 * w.im, -(2.0 * w.re)};
-    }
-}
-
 }  // namespace
 
 std::optional<BesselStart> bessel_start(std::int32_t n, cplx z) {

@@ -12,6 +12,7 @@
 #include <span>
 
 #include "frame/numeric.hpp"
+#include "special/bessel_common.hpp"
 
 namespace velk::special {
 
@@ -40,9 +41,5 @@ cplx normbesselj_plain(std::int32_t n, cplx z, std::int32_t nstart, cplx seed);
 // The plain evaluation: search, then normbesselj_plain.  A negative order gives
 // (-1)^n J_{-n}(z); an order with n >= nstart gives quiet NaN.
 cplx besselj_plain(std::int32_t n, cplx z);
-
-// Work sequences longer than this many members (1 GiB) are not obtained:
-// the evaluation gives quiet NaN instead of exhausting the memory.
-inline constexpr std::size_t kBesselMaxMembers = std::size_t{1} << 26;
 
 }  // namespace velk::special

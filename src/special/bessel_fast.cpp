@@ -29,7 +29,6 @@
 // Special cases and accuracy: those of besselj_plain.
 #include "bessel_fast.hpp"
 
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -37,9 +36,6 @@
 
 namespace velk::special {
 namespace {
-
-constexpr cplx kNaN{qnan, qnan};
-constexpr double kModulusLimit = 2147483446.0;  // floor(a) + 202 fits int32
 
 struct Search {
     std::int32_t m0;
@@ -150,22 +146,12 @@ struct Member {
 // finite, and a running sum of these bounds every member it has passed.
 double bound_of(double re, double im) { return std::fabs(re) + std::fabs(im); }
 
-// 2 i^q (re + i im) added to (sr, si): an exact rotation and doubling.
+// 2 i^Q w added to (sr, si).
 template <unsigned Q>
 void add_rotated(double &sr, double &si, Member w) {
-    if constexpr (Q == 0) {
-        sr = sr + 2.0 * w.re;
-        si = si + 2.0 * w.im;
-    } else if constexpr (Q == 1) {
-        sr = sr + -(2.0 * w.im);
-        si = si + 2.0 * w.re;
-    } else if constexpr (Q == 2) {
-        sr = sr + -(2.0 * w.re);
-        si = si + -(2.0 * w.im);
-    } else {
-        sr = sr + 2.0 * w.im;
-        si = si + -(2.0 * w.re);
-    }
+    const cplx term = twice_rotated<Q>(w.re, w.im);
+    sr = sr + term.re;
+    si = si + term.im;
 }
 
 // sum_{k=1}^{nstart} 2 (sign i)^k w_k from zero in increasing k; Q1 = 1 for

@@ -43,6 +43,9 @@ using V = hn::Vec<D>;
 // four spill the state out of the registers).
 constexpr std::size_t kUnroll = 3;
 
+static_assert(hn::MaxLanes(D()) * kUnroll <= kMaxWidth,
+              "a group of this instruction set is wider than kMaxWidth (bessel_lanes.hpp)");
+
 std::size_t Width() { return hn::Lanes(D()) * kUnroll; }
 
 // The loops over the vectors of a group are unrolled, so that every vector

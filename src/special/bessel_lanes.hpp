@@ -38,6 +38,11 @@ struct Group {
     unsigned q1;              // 1 for Im z < 0 (powers of i), 3 for Im z > 0 (of -i)
 };
 
+// The most lanes of a kernel set (width): AVX-512, three vectors of eight
+// doubles.  bessel_lanes.cpp checks every instruction set against it, so
+// that arrays by lane may be sized by it.
+inline constexpr std::size_t kMaxWidth = 24;
+
 // Entries of the ray's table of a group whose largest start index is kmax:
 // the odd m below kmax.
 inline std::int32_t table_entries(std::int32_t kmax) { return kmax / 2; }
