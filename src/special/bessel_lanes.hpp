@@ -74,9 +74,17 @@ struct Kernels {
                    double *qr, double *qi);
 };
 
-// The kernels of the best instruction set this processor runs, chosen once.
+// The kernels of the best instruction set this processor runs, chosen once,
+// at the first call.  The environment variable VELK_LANES may name another
+// (a target as Kernels::target spells it, any case: AVX3, AVX2, SSE4, SSSE3,
+// EMU128), to measure it: it is taken where this build has it and the
+// processor runs it, else the choice stays the best.  Every set gives the
+// same bits; only the speed differs.
 const Kernels &best();
 // Every kernel set this build has that the processor runs, best first.
 std::size_t available(const Kernels **out, std::size_t capacity);
+// The one of them whose target is `target` (any case); nullptr if none is
+// or target is null.
+const Kernels *named(const char *target);
 
 }  // namespace velk::special::lanes

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <stdexcept>
@@ -79,11 +80,21 @@ std::vector<const sp::lanes::Kernels *> instruction_sets() {
     return {sets, sets + n};
 }
 
+// The lanes of the routines over arrays: the best set, or the one that
+// VELK_LANES names where the processor runs it (a ctest entry runs this
+// suite with VELK_LANES=AVX2).
 TEST(BesselBatch, EveryInstructionSetIsListed) {
     const auto sets = instruction_sets();
     ASSERT_FALSE(sets.empty());
-    EXPECT_EQ(sets.front()->width, sp::lanes::best().width);
-    for (const auto *k : sets) std::printf("  lanes: %s, %zu per group\n", k->target, k->width);
+    for (const auto *k : sets) {
+        std::printf("  lanes: %s, %zu per group\n", k->target, k->width);
+        EXPECT_EQ(sp::lanes::named(k->target), k);
+    }
+    EXPECT_EQ(sp::lanes::named("no such target"), nullptr);
+    const sp::lanes::Kernels *forced = sp::lanes::named(std::getenv("VELK_LANES"));
+    const sp::lanes::Kernels *want = forced != nullptr ? forced : sets.front();
+    EXPECT_STREQ(sp::lanes::best().target, want->target);
+    EXPECT_EQ(sp::lanes::best().width, want->width);
 }
 
 TEST(BesselBatch, PairsBitForBitOnEveryInstructionSet) {
