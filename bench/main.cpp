@@ -6,11 +6,15 @@
 // most 0.6 times AMOS's time per argument (VELK_AMOS_J0_NS and
 // VELK_AMOS_J1J0_NS, measured by scripts/bench); df_ducts of a two-section
 // chain over 1000 frequencies at least 3 times faster than 1000 single calls.
+// The targets are printed with the processor and the lanes that ran (the
+// environment variable VELK_LANES chooses another instruction set, see
+// special/bessel_lanes.hpp).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -34,6 +38,24 @@ public:
     }
 };
 
+// The processor as /proc/cpuinfo names it, with its vendor, family, model
+// and stepping (a virtual machine may give a short name only).
+std::string processor() {
+    std::ifstream in("/proc/cpuinfo");
+    std::map<std::string, std::string> field;
+    for (std::string line; std::getline(in, line) && !line.empty();) {
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        std::string key = line.substr(0, colon);
+        key.erase(key.find_last_not_of(" \t") + 1);
+        const std::size_t from = line.find_first_not_of(' ', colon + 1);
+        field[key] = from == std::string::npos ? "" : line.substr(from);
+    }
+    if (field["model name"].empty()) return "unknown (no /proc/cpuinfo)";
+    return field["model name"] + " (" + field["vendor_id"] + ", family " + field["cpu family"] +
+           ", model " + field["model"] + ", stepping " + field["stepping"] + ")";
+}
+
 long heap_requests_below_2000() {
     velk::test::arm(0);
     velk_complex out;
@@ -56,7 +78,7 @@ int main(int argc, char **argv) {
     benchmark::RunSpecifiedBenchmarks(&rec);
     benchmark::Shutdown();
 
-    std::printf("\nTargets\n");
+    std::printf("\nTargets\n  processor: %s\n", processor().c_str());
     bool all = true;
     auto find = [&](const std::string &name) {
         const auto it = rec.ns.find(name);
@@ -77,8 +99,14 @@ int main(int argc, char **argv) {
         std::printf("  df_ducts, 2 sections: %.3f us = %.3f x its 8 besselj calls (%.3f us; target <= 0.55)  %s\n",
                     ducts / 1e3, ducts / calls, calls / 1e3, ok ? "met" : "MISSED");
     }
-    std::printf("  lanes of the routines over arrays: %s, %zu arguments per group\n",
-                velk::special::lanes::best().target, velk::special::lanes::best().width);
+    const velk::special::lanes::Kernels &lanes = velk::special::lanes::best();
+    const char *forced = std::getenv("VELK_LANES");
+    std::printf("  lanes of the routines over arrays: %s, %zu arguments per group%s\n",
+                lanes.target, lanes.width,
+                forced == nullptr || *forced == '\0' ? " (the best this processor runs)"
+                : velk::special::lanes::named(forced) != nullptr
+                    ? " (forced by VELK_LANES)"
+                    : " (VELK_LANES names no set this processor runs: the best)");
     auto amos = [](const char *name) {
         const char *v = std::getenv(name);
         return v != nullptr && *v != '\0' ? std::atof(v) : NAN;

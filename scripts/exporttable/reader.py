@@ -7,10 +7,9 @@ import re
 from dataclasses import dataclass, field
 
 # The definition check (check_definitions): each row's file defines a
-# function or datum under the row's readable name.  Off while the
-# definitions are being moved under their readable names; True turns it on
-# for the build and every other reader of the table.
-CHECK_DEFINITIONS = False
+# function or datum under the row's readable name.  On for the build and
+# every other reader of the table; load(definitions=False) skips it.
+CHECK_DEFINITIONS = True
 
 ROW = re.compile(r'^VELK_EXPORT\((\d+), ([A-Za-z0-9_]+), ([a-z]+), ([a-z]+), "([^"]*)", '
                  r'([A-Za-z0-9_]+), "([^"]+)"\)\s*$')

@@ -106,17 +106,20 @@ cplx real(double x) { return {x, 0.0}; }
 // J_1 and J_0 at the viscous and the thermal argument of a section: the fast
 // evaluation (side by side where it can), or each function on its own.
 struct FastBessel {
-    void at(const cplx (&z)[2], special::BesselPair (&j)[2]) { special::besselj10(z, j); }
+    void at(const cplx (&z)[2], BesselPair (&j)[2]) {
+        const complex zs[2] = {to_std(z[0]), to_std(z[1])};
+        besselj10(zs, j);
+    }
     void skip() {}
-    static special::BesselPair one(cplx z) { return special::besselj10(z); }
+    static BesselPair one(cplx z) { return besselj10(to_std(z)); }
 };
 struct PlainBessel {
-    void at(const cplx (&z)[2], special::BesselPair (&j)[2]) {
+    void at(const cplx (&z)[2], BesselPair (&j)[2]) {
         for (int s = 0; s < 2; ++s) j[s] = one(z[s]);
     }
     void skip() {}
-    static special::BesselPair one(cplx z) {
-        return {special::besselj_plain(1, z), special::besselj_plain(0, z)};
+    static BesselPair one(cplx z) {
+        return {to_std(special::besselj_plain(1, z)), to_std(special::besselj_plain(0, z))};
     }
 };
 
@@ -127,14 +130,14 @@ constexpr cplx kStandIn{1.0, -1.0};
 // Values evaluated beforehand (over many frequencies at once), taken in the
 // order in which evaluate asks for them.
 struct Precomputed {
-    const special::BesselPair *next;
-    void at(const cplx (&)[2], special::BesselPair (&j)[2]) {
+    const BesselPair *next;
+    void at(const cplx (&)[2], BesselPair (&j)[2]) {
         j[0] = *next++;
         j[1] = *next++;
     }
     // A wide section takes no precomputed values (see evaluate).
     void skip() { next += 2; }
-    static special::BesselPair one(cplx z) { return FastBessel::one(z); }
+    static BesselPair one(cplx z) { return FastBessel::one(z); }
 };
 
 // (1 - i)/delta, the wave numbers of the viscous and thermal boundary layers.
@@ -148,14 +151,14 @@ LayerWaves layer_waves(const DuctGas &gas, double f, const Model &model) {
 }
 
 // 2 J_1(z) / (z J_0(z)) from J_1 and J_0 at z.
-cplx layer_quotient(cplx z, const special::BesselPair &j) {
-    return cdiv(real(2.0) * j.j1, z * j.j0);
+cplx layer_quotient(cplx z, const BesselPair &j) {
+    return cdiv(real(2.0) * from_std(j.j1), z * from_std(j.j0));
 }
 
 // F(z) of one argument: the quotient, and for a wide argument, where that
 // quotient may overflow, the guarded route of wide_sections.hpp.
 cplx layer_function(cplx w) {
-    auto direct = [](cplx x) { return layer_quotient(x, special::besselj10(x)); };
+    auto direct = [](cplx x) { return layer_quotient(x, besselj10(to_std(x))); };
     return wide_argument(w) ? boundary_function_guarded(w, direct) : direct(w);
 }
 
@@ -207,7 +210,7 @@ Perturbation evaluate(std::span<const double> rduct, std::span<const double> ldu
             bessel_of.skip();
             continue;
         }
-        special::BesselPair bessel[2];
+        BesselPair bessel[2];
         bessel_of.at(z, bessel);
         fv[j] = layer_quotient(z[0], bessel[0]);
         ft[j] = layer_quotient(z[1], bessel[1]);
@@ -276,18 +279,18 @@ void duct_perturbation(std::span<const double> rduct, std::span<const double> ld
     const std::size_t count = rduct.size() < lduct.size() ? rduct.size() : lduct.size();
     // The viscous and thermal arguments of every section at every frequency,
     // formed as evaluate forms them, evaluated together.
-    std::vector<cplx> z(2 * count * f.size());
+    std::vector<complex> z(2 * count * f.size());
     for (std::size_t k = 0; k < f.size(); ++k) {
         const LayerWaves waves = layer_waves(gas, f[k], model);
         for (std::size_t j = 0; j < count; ++j) {
             const double rad = 0.001 * rduct[j];
             cplx zv = real(rad) * waves.kv, zt = real(rad) * waves.kt;
             if (wide_argument(zv) || wide_argument(zt)) zv = zt = kStandIn;
-            z[2 * (k * count + j)] = zv;
-            z[2 * (k * count + j) + 1] = zt;
+            z[2 * (k * count + j)] = to_std(zv);
+            z[2 * (k * count + j) + 1] = to_std(zt);
         }
     }
-    std::vector<special::BesselPair> pairs(z.size());
+    std::vector<BesselPair> pairs(z.size());
     special::besselj10_batch(z, pairs);
     for (std::size_t k = 0; k < f.size(); ++k)
         out[k] = evaluate(rduct, lduct, gas, a, f[k], n, model,
@@ -301,13 +304,13 @@ void duct_perturbation(std::span<const double> rduct, std::span<const double> ld
         throw std::invalid_argument("velk::duct_perturbation: out and n differ in length");
     if (n.empty()) return;
     const std::size_t count = rduct.size() < lduct.size() ? rduct.size() : lduct.size();
-    std::vector<special::BesselPair> pairs(2 * count);
+    std::vector<BesselPair> pairs(2 * count);
     const LayerWaves waves = layer_waves(gas, f, model);
     for (std::size_t j = 0; j < count; ++j) {
         const double rad = 0.001 * rduct[j];
         cplx z[2] = {real(rad) * waves.kv, real(rad) * waves.kt};
         if (wide_argument(z[0]) || wide_argument(z[1])) z[0] = z[1] = kStandIn;
-        special::BesselPair bessel[2];
+        BesselPair bessel[2];
         FastBessel{}.at(z, bessel);
         pairs[2 * j] = bessel[0];
         pairs[2 * j + 1] = bessel[1];
@@ -326,12 +329,10 @@ void boundary_layer_function(std::span<const complex> z, std::span<complex> out)
         throw std::invalid_argument("velk::boundary_layer_function: out differs in length from z");
     // Wide arguments are evaluated one at a time (see layer_function); the
     // lanes evaluate a cheap stand-in in their place.
-    std::vector<cplx> w(z.size());
-    for (std::size_t k = 0; k < z.size(); ++k) {
-        w[k] = {z[k].real(), z[k].imag()};
-        if (wide_argument(w[k])) w[k] = kStandIn;
-    }
-    std::vector<special::BesselPair> j(w.size());
+    std::vector<complex> w(z.begin(), z.end());
+    for (complex &x : w)
+        if (wide_argument(from_std(x))) x = to_std(kStandIn);
+    std::vector<BesselPair> j(w.size());
     special::besselj10_batch(w, j);
     for (std::size_t k = 0; k < w.size(); ++k) {
         const cplx zk{z[k].real(), z[k].imag()};

@@ -36,8 +36,8 @@
 //   Quiet NaN in both parts, touching no memory but the own work sequence:
 //   non-finite |z|; m0 + 202 beyond int32; n >= nstart (possible only for
 //   n >= m0 + 201, where S is never formed); a work sequence that cannot be
-//   obtained or would exceed kBesselMaxMembers (2^26); direct normbesselj
-//   calls with nstart < 1 or n outside 0..nstart.
+//   obtained or would exceed kBesselMaxMembers (2^26); direct
+//   normbesselj_plain calls with nstart < 1 or n outside 0..nstart.
 //
 // Accuracy
 //   Small |z| is served modestly: J_0(0.1) = 0.997502081599 against the true
@@ -57,21 +57,6 @@
 
 namespace velk::special {
 namespace {
-
-constexpr cplx kNaN{qnan, qnan};
-
-// floor(a) + 202 must fit a signed 32-bit integer: floor(a) <= 2^31 - 203.
-constexpr double kModulusLimit = 2147483446.0;
-
-// 2 i^q w, q in 0..3: an exact rotation and doubling.
-cplx twice_rotated(cplx w, unsigned q) {
-    switch (q & 3u) {
-        case 0: return {2.0 * w.re, 2.0 * w.im};
-        case 1: return {-(2.0 * w.im), 2.0 * w.re};
-        case 2: return {-(2.0 * w.re), -(2.0 * w.im)};
-        default: return {2.0 * w.im, -(2.0 * w.re)};
-    }
-}
 
 }  // namespace
 
@@ -135,7 +120,7 @@ cplx bessel_normaliser(std::span<const cplx> w, cplx z) {
     return {0.0, 0.0};
 }
 
-cplx normbesselj(std::int32_t n, cplx z, std::int32_t nstart, cplx seed) {
+cplx normbesselj_plain(std::int32_t n, cplx z, std::int32_t nstart, cplx seed) {
     if (nstart < 1 || n < 0 || n > nstart) return kNaN;
     const std::size_t len = static_cast<std::size_t>(nstart) + 1;
     if (len > kBesselMaxMembers) return kNaN;
@@ -156,7 +141,7 @@ cplx besselj_plain(std::int32_t n, cplx z) {
     }
     const std::optional<BesselStart> start = bessel_start(n, z);
     if (!start || n >= start->nstart) return kNaN;
-    return normbesselj(n, z, start->nstart, start->seed);
+    return normbesselj_plain(n, z, start->nstart, start->seed);
 }
 
 }  // namespace velk::special

@@ -1,8 +1,9 @@
 // Bessel functions of the first kind J_n(z) for integer order and complex z,
-// by backward recurrence (see bessel.cpp).  The plain evaluation is split
-// into its three stages so that each can be checked on its own: the
-// start-index search, the backward recurrence over a work sequence and the
-// normaliser.
+// by backward recurrence (see bessel.cpp): the plain evaluation, the
+// reference that the library's routines (besselj in bessel_fast.cpp, the
+// arrays in bessel_batch.cpp) match bit for bit.  It is split into its three
+// stages so that each can be checked on its own: the start-index search, the
+// backward recurrence over a work sequence and the normaliser.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <span>
 
 #include "frame/numeric.hpp"
+#include "special/bessel_common.hpp"
 
 namespace velk::special {
 
@@ -34,19 +36,10 @@ cplx bessel_normaliser(std::span<const cplx> w, cplx z);
 
 // w_n / N over a fresh work sequence of nstart + 1 values; quiet NaN for
 // nstart < 1, n outside 0..nstart or a work sequence that cannot be obtained.
-cplx normbesselj(std::int32_t n, cplx z, std::int32_t nstart, cplx seed);
+cplx normbesselj_plain(std::int32_t n, cplx z, std::int32_t nstart, cplx seed);
 
-// The plain evaluation: search, then normbesselj.  A negative order gives
+// The plain evaluation: search, then normbesselj_plain.  A negative order gives
 // (-1)^n J_{-n}(z); an order with n >= nstart gives quiet NaN.
 cplx besselj_plain(std::int32_t n, cplx z);
-
-// Work sequences longer than this many members (1 GiB) are not obtained:
-// the evaluation gives quiet NaN instead of exhausting the memory.
-inline constexpr std::size_t kBesselMaxMembers = std::size_t{1} << 26;
-
-// J_n(z) as the library's routines use it: the fast evaluation, the same
-// bits as besselj_plain (bessel_fast.hpp).
-cplx besselj_fast(std::int32_t n, cplx z);
-inline cplx besselj(std::int32_t n, cplx z) { return besselj_fast(n, z); }
 
 }  // namespace velk::special

@@ -1,4 +1,5 @@
-// J_n over arrays of arguments, bit for bit the values of besselj_fast.
+// J_n over arrays of arguments, bit for bit the values of besselj: the
+// library's besselj and besselj10 over arrays.
 //
 // Method
 //   Each argument is evaluated on its own (the recurrence is a serial chain
@@ -43,8 +44,8 @@
 //     could add them; the trial steps read nothing);
 //   - the exponential and the normaliser's product are formed per lane with
 //     the scalar operations, the quotients w_n/N in lanes.
-//   Nothing is kept between calls; the work storage (one block for the
-//   largest group of the array) comes from the heap and is released before
+//   Nothing is kept between calls; the work storage (rows for the largest
+//   start index of the array) comes from the heap and is released before
 //   returning; if it cannot be obtained, the chunk's arguments take the
 //   scalar evaluation.
 #include "special/bessel_batch.hpp"
@@ -57,8 +58,10 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "special/bessel_fast.hpp"
 #include "velk/velk.hpp"
 
 namespace velk::special {
@@ -84,11 +87,6 @@ struct Orders {
     int count;
     bool negate;
 };
-
-// The parts of an argument, from the library's complex type or the
-// standard one (the C++ interface's arrays, read where they are).
-cplx parts(const cplx &z) { return z; }
-cplx parts(const std::complex<double> &z) { return {z.real(), z.imag()}; }
 
 // The argument goes into out first, part by part, and is read from there:
 // a copy assembled on the stack from its two parts and read back whole
@@ -133,40 +131,146 @@ std::int32_t cut_row(const lanes::Group &g, const Orders &orders) {
 // two lines costs the recurrences (which load and store rows of vectors at
 // every step) about a seventh of their time.  A row, width * 8 bytes, keeps
 // the vectors of the widest kernels on whole lines.
-constexpr std::align_val_t kWorkAlignment{64};
+constexpr std::size_t kLine = 64;
+
+// One value by lane for a group, zero at first, on a cache line.
+struct alignas(kLine) LaneRow {
+    double v[lanes::kMaxWidth] = {};
+    double &operator[](std::size_t l) { return v[l]; }
+    double operator[](std::size_t l) const { return v[l]; }
+    double *data() { return v; }
+    const double *data() const { return v; }
+};
+
+// What the kernels read and write by lane, besides the work storage.
+struct LaneRows {
+    LaneRow z_re, z_im;      // the arguments
+    LaneRow cre, cim;        // the trial coefficient c = 2(m0 + 1)/z
+    LaneRow r, t, wide;      // the divisor's ratio, scale and branch (see Group)
+    LaneRow nstart[2];       // start indices of this group and of the pending one, by parity
+    LaneRow next_t;          // the next group's scales, for its quotient table
+    LaneRow last_re, last_im;  // the seeds, then w_{nstart-1} = 1/seed
+    LaneRow sr, si;          // the pending group's rotated sums
+    LaneRow bound;           // its bound of the rows not kept
+    LaneRow norm_re, norm_im;  // its normalisers N
+    LaneRow v_re, v_im;      // w_n / N
+    LaneRow one, zero;       // constants of the divisions
+    LaneRows() { std::fill(one.v, one.v + lanes::kMaxWidth, 1.0); }
+};
+
+constexpr std::align_val_t kWorkAlignment{kLine};
 
 struct AlignedDelete {
     void operator()(double *p) const { ::operator delete[](p, kWorkAlignment); }
 };
+using AlignedDoubles = std::unique_ptr<double[], AlignedDelete>;
 
-// count doubles set to zero, on a cache line; throws std::bad_alloc as a
-// std::vector would.
-std::unique_ptr<double[], AlignedDelete> aligned_zeros(std::size_t count) {
-    std::unique_ptr<double[], AlignedDelete> p(
-        static_cast<double *>(::operator new[](count * sizeof(double), kWorkAlignment)));
-    std::fill(p.get(), p.get() + count, 0.0);
-    return p;
+// The work storage of the lanes, for start indices below rows(): the work
+// sequences (row k holds member k of every lane, at k * width + lane) and
+// the ray's two quotient tables (a group's own, and the next group's, which
+// its recurrence makes), each on a cache line and left unset.
+class WorkRows {
+public:
+    // Storage for `rows` rows of `width` lanes; false, and none, where it
+    // cannot be obtained.
+    bool obtain(std::size_t rows, std::size_t width) {
+        for (AlignedDoubles *b : {&w_re_, &w_im_, &quot_[0], &quot_[1]}) {
+            b->reset(static_cast<double *>(
+                ::operator new[](rows * width * sizeof(double), kWorkAlignment, std::nothrow)));
+            if (!*b) {
+                *this = WorkRows{};
+                return false;
+            }
+        }
+        rows_ = rows;
+        return true;
+    }
+    std::size_t rows() const { return rows_; }
+    double *w_re() const { return w_re_.get(); }
+    double *w_im() const { return w_im_.get(); }
+    double *quot(unsigned which) const { return quot_[which].get(); }
+
+private:
+    AlignedDoubles w_re_, w_im_, quot_[2];
+    std::size_t rows_ = 0;
+};
+
+// A group whose rows are made and whose sums are not formed yet: its rotated
+// sum runs with the next group's trial steps.
+class PendingGroup {
+public:
+    void hold(const lanes::Group &group, const LaneArg *const *lane_args, std::size_t width,
+              std::size_t count) {
+        group_ = group;
+        std::copy(lane_args, lane_args + width, args_);
+        count_ = count;
+        held_ = true;
+    }
+    bool held() const { return held_; }
+    const lanes::Group &group() const { return group_; }
+    // The argument of lane l; nullptr for a lane that pads the group.
+    const LaneArg *argument(std::size_t l) const { return l < count_ ? args_[l] : nullptr; }
+
+private:
+    lanes::Group group_{};
+    const LaneArg *args_[lanes::kMaxWidth] = {};
+    std::size_t count_ = 0;  // lanes that are not padding
+    bool held_ = false;
+};
+
+// The rest of a pending group, once its sums (sr, si) are formed:
+// N = (sum + w_0) e^{+-iz} by lane, a lane whose rows from the cut on could
+// have changed its sum to the scalar evaluation, and w_n/N.
+template <class Sink, class Scalar>
+void finish(const PendingGroup &p, LaneRows &rows, const WorkRows &work, const Orders &orders,
+            const lanes::Kernels &kernels, Sink &sink, Scalar &scalar) {
+    const std::size_t width = kernels.width;
+    const lanes::Group &grp = p.group();
+    bool done[lanes::kMaxWidth];
+    for (std::size_t l = 0; l < width; ++l) {
+        const LaneArg *a = p.argument(l);
+        done[l] = a == nullptr;
+        if (!done[l] && grp.cut <= grp.kmax) {
+            // The members from the cut on would not change the sum: each is
+            // below a quarter of the spacing at both of its parts.
+            const double lr = quarter_spacing(rows.sr[l]), li = quarter_spacing(rows.si[l]);
+            if (!(2.0 * rows.bound[l] < (lr < li ? lr : li))) {
+                scalar(a->index);
+                done[l] = true;
+            }
+        }
+        if (done[l]) {  // padding, or taken by the scalar evaluation
+            rows.norm_re[l] = 1.0;
+            rows.norm_im[l] = 0.0;
+            continue;
+        }
+        const cplx z = a->z;
+        const cplx e = z.im > 0.0 ? cexp({-z.im, z.re}) : cexp({z.im, -z.re});  // e^{+-iz}
+        const cplx w0{work.w_re()[l], work.w_im()[l]};
+        const cplx norm = (cplx{rows.sr[l], rows.si[l]} + w0) * e;
+        rows.norm_re[l] = norm.re;
+        rows.norm_im[l] = norm.im;
+    }
+    for (int j = 0; j < orders.count; ++j) {
+        const std::size_t row = static_cast<std::size_t>(orders.order[j]) * width;
+        kernels.divide(work.w_re() + row, work.w_im() + row, rows.norm_re.data(),
+                       rows.norm_im.data(), rows.v_re.data(), rows.v_im.data());  // w_n / N
+        for (std::size_t l = 0; l < width; ++l)
+            if (!done[l]) {
+                const double re = rows.v_re[l], im = rows.v_im[l];
+                sink(p.argument(l)->index, j, orders.negate ? cplx{-re, -im} : cplx{re, im});
+            }
+    }
 }
 
 // The lanes' evaluation of a sorted list of arguments; sink(index, j, value)
 // receives order j of the argument at position index.
 template <class Sink, class Scalar>
 void run_lanes(std::span<const LaneArg> args, const Orders &orders, Sink &sink, Scalar &scalar,
-               const lanes::Kernels &kernels, double *w_re, double *w_im, double *quot,
-               std::size_t work_rows) {
+               const lanes::Kernels &kernels, const WorkRows &work) {
     const std::size_t width = kernels.width;
-    const auto lane = aligned_zeros(21 * width);
-    double *cre = lane.get(), *cim = cre + width, *r = cim + width, *t = r + width,
-           *wide = t + width, *nst = wide + width, *last_re = nst + width,
-           *last_im = last_re + width, *sr = last_im + width, *si = sr + width,
-           *bound = si + width, *one = bound + width, *zero = one + width,
-           *norm_re = zero + width, *norm_im = norm_re + width, *v_re = norm_im + width,
-           *v_im = v_re + width, *z_re = v_im + width, *z_im = z_re + width;
-    double *next_t = z_im + width;
-    // Start indices by lane, of this group and of the previous one, whose
-    // rotated sum runs with this group's trial steps.
-    double *const starts[2] = {nst, next_t + width};
-    std::fill(one, one + width, 1.0);
+    LaneRows rows;
+    double *const w_re = work.w_re(), *const w_im = work.w_im();
     // A group: up to width arguments of the same kind (sign of Im z, ray).
     auto group_end = [&](std::size_t first) {
         std::size_t end = first + 1;
@@ -180,85 +284,40 @@ void run_lanes(std::span<const LaneArg> args, const Orders &orders, Sink &sink, 
     auto lane_of = [&](std::size_t first, std::size_t end, std::size_t l) {
         return &args[first + (l < end - first ? l : end - first - 1)];
     };
-    // Two tables on the ray: a group's own, and the next group's, which its
-    // recurrence makes.
-    const std::size_t half = work_rows * width;
-    std::int32_t ready = 0;
-    unsigned parity = 0;
-    // A group whose rows are made but not yet summed.
-    struct Pending {
-        lanes::Group grp;
-        const LaneArg *g[64];
-        std::size_t count;  // lanes that are not padding
-    } prev{};
-    bool pending = false;
-    // The rest of the pending group, once its sums (sr, si) are formed:
-    // N = (sum + w_0) e^{+-iz} by lane, a lane whose rows from the cut on
-    // could have changed its sum to the scalar evaluation, and w_n/N.
-    auto finish = [&](const Pending &p) {
-        bool done[64];
-        for (std::size_t l = 0; l < width; ++l) {
-            done[l] = l >= p.count;
-            if (!done[l] && p.grp.cut <= p.grp.kmax) {
-                // The members from the cut on would not change the sum: each
-                // is below a quarter of the spacing at both of its parts.
-                const double lr = quarter_spacing(sr[l]), li = quarter_spacing(si[l]);
-                if (!(2.0 * bound[l] < (lr < li ? lr : li))) {
-                    scalar(p.g[l]->index);
-                    done[l] = true;
-                }
-            }
-            if (done[l]) {  // padding, or taken by the scalar evaluation
-                norm_re[l] = 1.0;
-                norm_im[l] = 0.0;
-                continue;
-            }
-            const cplx z = p.g[l]->z;
-            const cplx e = z.im > 0.0 ? cexp({-z.im, z.re}) : cexp({z.im, -z.re});  // e^{+-iz}
-            const cplx norm = (cplx{sr[l], si[l]} + cplx{w_re[l], w_im[l]}) * e;
-            norm_re[l] = norm.re;
-            norm_im[l] = norm.im;
-        }
-        for (int j = 0; j < orders.count; ++j) {
-            const std::size_t row = static_cast<std::size_t>(orders.order[j]) * width;
-            kernels.divide(w_re + row, w_im + row, norm_re, norm_im, v_re, v_im);  // w_n / N
-            for (std::size_t l = 0; l < width; ++l)
-                if (!done[l])
-                    sink(p.g[l]->index, j,
-                         orders.negate ? cplx{-v_re[l], -v_im[l]} : cplx{v_re[l], v_im[l]});
-        }
-    };
+    std::int32_t ready = 0;  // entries of this group's table made ahead
+    unsigned parity = 0;     // which table and which row of start indices
+    PendingGroup pending;
     for (std::size_t first = 0, end = args.empty() ? 0 : group_end(0); first < args.size();
          parity ^= 1u) {
-        const LaneArg *g[64];
+        const LaneArg *g[lanes::kMaxWidth];
         for (std::size_t l = 0; l < width; ++l) g[l] = lane_of(first, end, l);
 
         lanes::Group grp{};
         grp.kmax = 0;
         grp.kmin = std::numeric_limits<std::int32_t>::max();
         for (std::size_t l = 0; l < width; ++l) {
-            cre[l] = 2.0 * static_cast<double>(g[l]->nstart - 200);  // 2(m0 + 1)
-            z_re[l] = g[l]->z.re;
-            z_im[l] = g[l]->z.im;
-            r[l] = g[l]->r;
-            t[l] = g[l]->t;
-            wide[l] = g[l]->wide ? 1.0 : 0.0;
-            starts[parity][l] = static_cast<double>(g[l]->nstart);
+            rows.cre[l] = 2.0 * static_cast<double>(g[l]->nstart - 200);  // 2(m0 + 1)
+            rows.z_re[l] = g[l]->z.re;
+            rows.z_im[l] = g[l]->z.im;
+            rows.r[l] = g[l]->r;
+            rows.t[l] = g[l]->t;
+            rows.wide[l] = g[l]->wide ? 1.0 : 0.0;
+            rows.nstart[parity][l] = static_cast<double>(g[l]->nstart);
             grp.kmax = std::max(grp.kmax, g[l]->nstart);
             grp.kmin = std::min(grp.kmin, g[l]->nstart);
         }
-        grp.cre = cre;
-        grp.cim = cim;
-        grp.r = r;
-        grp.t = t;
-        grp.wide = wide;
-        grp.nstart = starts[parity];
-        grp.last_re = last_re;
-        grp.last_im = last_im;
+        grp.cre = rows.cre.data();
+        grp.cim = rows.cim.data();
+        grp.r = rows.r.data();
+        grp.t = rows.t.data();
+        grp.wide = rows.wide.data();
+        grp.nstart = rows.nstart[parity].data();
+        grp.last_re = rows.last_re.data();
+        grp.last_im = rows.last_im.data();
         grp.ray = g[0]->ray;
-        grp.quot = quot + parity * half;
+        grp.quot = work.quot(parity);
         grp.q1 = g[0]->q1;
-        grp.bound = bound;
+        grp.bound = rows.bound.data();
         grp.cut = cut_row(grp, orders);
         grp.table_ready = grp.ray ? ready : 0;
         const std::size_t next = end, next_end = next < args.size() ? group_end(next) : next;
@@ -267,60 +326,82 @@ void run_lanes(std::span<const LaneArg> args, const Orders &orders, Sink &sink, 
             std::int32_t next_kmax = 0;
             for (std::size_t l = 0; l < width; ++l) {
                 const LaneArg *a = lane_of(next, next_end, l);
-                next_t[l] = a->t;
+                rows.next_t[l] = a->t;
                 next_kmax = std::max(next_kmax, a->nstart);
             }
-            grp.next_t = next_t;
-            grp.next_quot = quot + (parity ^ 1u) * half;
+            grp.next_t = rows.next_t.data();
+            grp.next_quot = work.quot(parity ^ 1u);
             grp.next_entries = lanes::table_entries(next_kmax);
             ready = grp.next_entries;
         }
 
-        kernels.divide(cre, zero, z_re, z_im, cre, cim);  // c = 2(m0 + 1)/z
-        if (pending) {
+        kernels.divide(rows.cre.data(), rows.zero.data(), rows.z_re.data(), rows.z_im.data(),
+                       rows.cre.data(), rows.cim.data());  // c = 2(m0 + 1)/z
+        if (pending.held()) {
             // The seeds, for now, with the previous group's sums.
-            kernels.trial_sum(grp, prev.grp, w_re, w_im, last_re, last_im, sr, si);
-            finish(prev);
+            kernels.trial_sum(grp, pending.group(), w_re, w_im, rows.last_re.data(),
+                              rows.last_im.data(), rows.sr.data(), rows.si.data());
+            finish(pending, rows, work, orders, kernels, sink, scalar);
         } else {
-            kernels.trial(grp, last_re, last_im);
+            kernels.trial(grp, rows.last_re.data(), rows.last_im.data());
         }
-        kernels.divide(one, zero, last_re, last_im, last_re, last_im);  // 1/seed
+        kernels.divide(rows.one.data(), rows.zero.data(), rows.last_re.data(),
+                       rows.last_im.data(), rows.last_re.data(),
+                       rows.last_im.data());  // 1/seed
         kernels.recurrence(grp, w_re, w_im);
         // Each lane's first two members: w_nstart = 0, w_{nstart-1} = 1/seed.
         for (std::size_t l = 0; l < width && grp.cut > grp.kmax; ++l) {
             const std::size_t top = static_cast<std::size_t>(g[l]->nstart) * width + l;
             w_re[top] = 0.0;
             w_im[top] = 0.0;
-            w_re[top - width] = last_re[l];
-            w_im[top - width] = last_im[l];
+            w_re[top - width] = rows.last_re[l];
+            w_im[top - width] = rows.last_im[l];
         }
-        prev.grp = grp;
-        std::copy(g, g + width, prev.g);
-        prev.count = end - first;
-        pending = true;
+        pending.hold(grp, g, width, end - first);
         first = next;
         end = next_end;
     }
-    if (pending) {
-        kernels.rotated_sum(prev.grp, w_re, w_im, sr, si);
-        finish(prev);
+    if (pending.held()) {
+        kernels.rotated_sum(pending.group(), w_re, w_im, rows.sr.data(), rows.si.data());
+        finish(pending, rows, work, orders, kernels, sink, scalar);
     }
+}
+
+// Lane arguments by kind (the sign of Im z, then the ray first) and start
+// index: their sort key, below kKeys.
+constexpr std::size_t kStarts = kLaneMaxStart + 1;
+constexpr std::size_t kKeys = 4 * kStarts;
+std::size_t sort_key(const LaneArg &a) {
+    const std::size_t kind = (a.q1 == 1u ? 0u : 2u) + (a.ray ? 0u : 1u);
+    return kind * kStarts + static_cast<std::size_t>(a.nstart);
+}
+
+// args into sorted (of the same length) by sort_key, keeping their order
+// within a key: a counting sort, linear in the number of arguments.  place
+// has kKeys + 1 counters; only those of the keys between the smallest and
+// the largest present are set and read.
+void sort_lane_arguments(std::span<const LaneArg> args, std::span<LaneArg> sorted,
+                         std::vector<std::uint32_t> &place) {
+    if (args.empty()) return;
+    std::size_t lo = kKeys, hi = 0;
+    for (const LaneArg &a : args) {
+        lo = std::min(lo, sort_key(a));
+        hi = std::max(hi, sort_key(a) + 1);
+    }
+    std::fill(place.begin() + static_cast<std::ptrdiff_t>(lo),
+              place.begin() + static_cast<std::ptrdiff_t>(hi) + 1, 0u);
+    for (const LaneArg &a : args) ++place[sort_key(a) + 1];  // counts
+    for (std::size_t b = lo + 1; b <= hi; ++b) place[b] += place[b - 1];  // first places
+    for (const LaneArg &a : args) sorted[place[sort_key(a)]++] = a;
 }
 
 // The batch: lanes where they serve, `scalar(k)` for the rest.  The
 // arguments are taken a chunk at a time, so that the bookkeeping stays small
 // and in cache whatever the length of the array.
-template <class T, class Sink, class Scalar>
-void evaluate(std::span<const T> z, const Orders &orders, Sink sink,
+template <class Sink, class Scalar>
+void evaluate(std::span<const complex> z, const Orders &orders, Sink sink,
               const lanes::Kernels &kernels, Scalar scalar) {
     constexpr std::size_t kChunk = 1024;
-    // By kind and start index: a counting sort, linear in the number of
-    // arguments (start indices are at most kLaneMaxStart).
-    constexpr std::size_t kStarts = kLaneMaxStart + 1;
-    auto key = [](const LaneArg &a) {
-        const std::size_t kind = (a.q1 == 1u ? 0u : 2u) + (a.ray ? 0u : 1u);
-        return kind * kStarts + static_cast<std::size_t>(a.nstart);
-    };
     const std::int32_t top = orders.order[0] > orders.order[orders.count - 1]
                                  ? orders.order[0]
                                  : orders.order[orders.count - 1];
@@ -328,27 +409,25 @@ void evaluate(std::span<const T> z, const Orders &orders, Sink sink,
     std::vector<LaneArg> args, sorted(chunk);
     args.reserve(chunk);
     std::vector<std::size_t> rest;
-    std::vector<std::uint32_t> place(4 * kStarts + 1);
-    // One work block serves every chunk of a long array: its rows bound the
+    std::vector<std::uint32_t> place(kKeys + 1);
+    // One work storage serves every chunk of a long array: its rows bound the
     // start index of every lane argument, floor|z| + 201 <= floor(|Re z| +
-    // |Im z|) + 201, with a row to spare for the rounding of that sum.  A
-    // block grown chunk by chunk would come fresh from the system each time,
-    // page by page (some 2 ms over the benchmark array).
+    // |Im z|) + 201, with a row to spare for the rounding of that sum.
+    // Storage grown chunk by chunk would come fresh from the system each
+    // time, page by page (some 2 ms over the benchmark array).
     constexpr std::size_t kRowsMax = static_cast<std::size_t>(kLaneMaxStart) + 1;
     std::size_t planned = 0;
     if (z.size() > chunk) {
         double reach = 0.0;
-        for (const T &v : z) {
-            const cplx w = parts(v);
-            const double s = std::fabs(w.re) + std::fabs(w.im);
+        for (const complex &v : z) {
+            const double s = std::fabs(v.real()) + std::fabs(v.imag());
             if (s > reach) reach = s;
         }
         planned = reach < static_cast<double>(kRowsMax) ? static_cast<std::size_t>(reach) + 203
                                                         : kRowsMax;
         planned = std::min(planned, kRowsMax);
     }
-    std::unique_ptr<double[], AlignedDelete> work;
-    std::size_t work_rows = 0;
+    WorkRows work;
     for (std::size_t from = 0; from < z.size(); from += chunk) {
         const std::size_t to = z.size() - from < chunk ? z.size() : from + chunk;
         args.clear();
@@ -358,8 +437,7 @@ void evaluate(std::span<const T> z, const Orders &orders, Sink sink,
             // Made in place: a copy read back at once from the stores that
             // made it waits for them.
             LaneArg &a = args.emplace_back();
-            const cplx w = parts(z[k]);
-            if (lane_argument(k, w.re, w.im, top, a)) {
+            if (lane_argument(k, z[k].real(), z[k].imag(), top, a)) {
                 kmax = std::max(kmax, a.nstart);
             } else {
                 args.pop_back();
@@ -367,90 +445,78 @@ void evaluate(std::span<const T> z, const Orders &orders, Sink sink,
             }
         }
         const std::size_t rows = static_cast<std::size_t>(kmax) + 1;
-        if (!args.empty() && rows > work_rows) {
-            const std::size_t grown = std::min(std::max(rows, planned), kRowsMax);
-            work.reset(static_cast<double *>(::operator new[](
-                4 * grown * kernels.width * sizeof(double), kWorkAlignment, std::nothrow)));
-            work_rows = work ? grown : 0;
-        }
-        if (!args.empty() && !work) {
+        if (!args.empty() && rows > work.rows())
+            work.obtain(std::min(std::max(rows, planned), kRowsMax), kernels.width);
+        if (!args.empty() && work.rows() == 0) {
             for (const LaneArg &a : args) scalar(a.index);
         } else if (!args.empty()) {
-            // Counts, then places, over the keys the chunk has.
-            std::size_t lo = place.size(), hi = 0;
-            for (const LaneArg &a : args) {
-                lo = std::min(lo, key(a));
-                hi = std::max(hi, key(a) + 1);
-            }
-            std::fill(place.begin() + static_cast<std::ptrdiff_t>(lo),
-                      place.begin() + static_cast<std::ptrdiff_t>(hi) + 1, 0u);
-            for (const LaneArg &a : args) ++place[key(a) + 1];
-            for (std::size_t b = lo + 1; b <= hi; ++b) place[b] += place[b - 1];
-            for (const LaneArg &a : args) sorted[place[key(a)]++] = a;
-            run_lanes(std::span<const LaneArg>(sorted.data(), args.size()), orders, sink, scalar, kernels,
-                      work.get(), work.get() + work_rows * kernels.width,
-                      work.get() + 2 * work_rows * kernels.width, work_rows);
+            const std::span<LaneArg> in_order(sorted.data(), args.size());
+            sort_lane_arguments(args, in_order, place);
+            run_lanes(std::span<const LaneArg>(in_order), orders, sink, scalar, kernels, work);
         }
         for (std::size_t k : rest) scalar(k);
     }
 }
 
+// sink(k, j1, v) receives J_1 (j1 true) or J_0 of z[k].
+template <class PairSink>
+void pairs_batch(std::span<const complex> z, PairSink sink, const lanes::Kernels &kernels) {
+    const Orders orders{{1, 0}, 2, false};
+    evaluate(
+        z, orders, [&](std::size_t k, int j, cplx v) { sink(k, j == 0, v); }, kernels,
+        [&](std::size_t k) {
+            const BesselPair p = besselj10(z[k]);
+            sink(k, true, from_std(p.j1));
+            sink(k, false, from_std(p.j0));
+        });
+}
+
+void require_length(std::size_t want, std::size_t got, const char *what) {
+    if (want != got)
+        throw std::invalid_argument(std::string("velk: ") + what + " differs in length from z");
+}
+
 }  // namespace
 
-namespace {
-
-template <class T>
-void orders_batch(std::int32_t n, std::span<const T> z, std::span<T> out,
-                  const lanes::Kernels &kernels) {
-    auto put = [&](std::size_t k, cplx v) { out[k] = T{v.re, v.im}; };
+void besselj_batch(std::int32_t n, std::span<const complex> z, std::span<complex> out,
+                   const lanes::Kernels &kernels) {
     if (n == std::numeric_limits<std::int32_t>::min()) {
-        for (std::size_t k = 0; k < z.size(); ++k) put(k, besselj_fast(n, parts(z[k])));
+        for (std::size_t k = 0; k < z.size(); ++k) out[k] = besselj(n, z[k]);
         return;
     }
     const Orders orders{{n < 0 ? -n : n, 0}, 1, n < 0 && (n & 1) != 0};
     evaluate(
-        z, orders, [&](std::size_t k, int, cplx v) { put(k, v); }, kernels,
-        [&](std::size_t k) { put(k, besselj_fast(n, parts(z[k]))); });
+        z, orders, [&](std::size_t k, int, cplx v) { out[k] = to_std(v); }, kernels,
+        [&](std::size_t k) { out[k] = besselj(n, z[k]); });
 }
 
-// sink(k, pair) receives J_1 and J_0 of z[k].
-template <class T, class PairSink>
-void pairs_batch(std::span<const T> z, PairSink sink, const lanes::Kernels &kernels) {
-    const Orders orders{{1, 0}, 2, false};
-    evaluate(
-        z, orders,
-        [&](std::size_t k, int j, cplx v) { sink(k, j == 0, v); }, kernels,
-        [&](std::size_t k) {
-            const BesselPair p = besselj10(parts(z[k]));
-            sink(k, true, p.j1);
-            sink(k, false, p.j0);
-        });
-}
-
-}  // namespace
-
-void besselj_batch(std::int32_t n, std::span<const cplx> z, std::span<cplx> out,
-                   const lanes::Kernels &kernels) {
-    orders_batch(n, z, out, kernels);
-}
-
-void besselj_batch(std::int32_t n, std::span<const std::complex<double>> z,
-                   std::span<std::complex<double>> out, const lanes::Kernels &kernels) {
-    orders_batch(n, z, out, kernels);
-}
-
-void besselj10_batch(std::span<const cplx> z, std::span<BesselPair> out,
+void besselj10_batch(std::span<const complex> z, std::span<complex> j1, std::span<complex> j0,
                      const lanes::Kernels &kernels) {
     pairs_batch(
-        z, [&](std::size_t k, bool j1, cplx v) { (j1 ? out[k].j1 : out[k].j0) = v; }, kernels);
+        z, [&](std::size_t k, bool first, cplx v) { (first ? j1 : j0)[k] = to_std(v); },
+        kernels);
 }
 
-void besselj10_batch(std::span<const std::complex<double>> z,
-                     std::span<std::complex<double>> j1, std::span<std::complex<double>> j0,
+void besselj10_batch(std::span<const complex> z, std::span<BesselPair> out,
                      const lanes::Kernels &kernels) {
     pairs_batch(
-        z, [&](std::size_t k, bool first, cplx v) { (first ? j1 : j0)[k] = {v.re, v.im}; },
+        z, [&](std::size_t k, bool j1, cplx v) { (j1 ? out[k].j1 : out[k].j0) = to_std(v); },
         kernels);
 }
 
 }  // namespace velk::special
+
+namespace velk {
+
+void besselj(std::int32_t n, std::span<const complex> z, std::span<complex> out) {
+    special::require_length(z.size(), out.size(), "out");
+    special::besselj_batch(n, z, out, special::lanes::best());
+}
+
+void besselj10(std::span<const complex> z, std::span<complex> j1, std::span<complex> j0) {
+    special::require_length(z.size(), j1.size(), "j1");
+    special::require_length(z.size(), j0.size(), "j0");
+    special::besselj10_batch(z, j1, j0, special::lanes::best());
+}
+
+}  // namespace velk

@@ -1,4 +1,5 @@
-// J_n(z) by backward recurrence, the fast evaluation of besselj_plain.
+// J_n(z) by backward recurrence, the fast evaluation of besselj_plain: the
+// library's besselj, normbesselj and besselj10.
 //
 // Method
 //   The same search, recurrence and normaliser as besselj_plain, operation
@@ -28,7 +29,6 @@
 // Special cases and accuracy: those of besselj_plain.
 #include "bessel_fast.hpp"
 
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -36,9 +36,6 @@
 
 namespace velk::special {
 namespace {
-
-constexpr cplx kNaN{qnan, qnan};
-constexpr double kModulusLimit = 2147483446.0;  // floor(a) + 202 fits int32
 
 struct Search {
     std::int32_t m0;
@@ -149,22 +146,12 @@ struct Member {
 // finite, and a running sum of these bounds every member it has passed.
 double bound_of(double re, double im) { return std::fabs(re) + std::fabs(im); }
 
-// 2 i^q (re + i im) added to (sr, si): an exact rotation and doubling.
+// 2 i^Q w added to (sr, si).
 template <unsigned Q>
 void add_rotated(double &sr, double &si, Member w) {
-    if constexpr (Q == 0) {
-        sr = sr + 2.0 * w.re;
-        si = si + 2.0 * w.im;
-    } else if constexpr (Q == 1) {
-        sr = sr + -(2.0 * w.im);
-        si = si + 2.0 * w.re;
-    } else if constexpr (Q == 2) {
-        sr = sr + -(2.0 * w.re);
-        si = si + -(2.0 * w.im);
-    } else {
-        sr = sr + 2.0 * w.im;
-        si = si + -(2.0 * w.re);
-    }
+    const cplx term = twice_rotated<Q>(w.re, w.im);
+    sr = sr + term.re;
+    si = si + term.im;
 }
 
 // sum_{k=1}^{nstart} 2 (sign i)^k w_k from zero in increasing k; Q1 = 1 for
@@ -338,7 +325,7 @@ void paired_kernel(const cplx (&z)[2], const std::int32_t (&nstart)[2], const cp
     for (int s = 0; s < 2; ++s) {
         cplx j[2];
         normalise(w[s], tail[s], nstart[s], z[s], orders, 2, j);
-        out[s] = {j[0], j[1]};
+        out[s] = {to_std(j[0]), to_std(j[1])};
     }
 }
 
@@ -350,38 +337,46 @@ cplx evaluate(std::int32_t n, cplx z) {
 }
 
 }  // namespace
+}  // namespace velk::special
 
-cplx besselj_fast(std::int32_t n, cplx z) {
-    if (n >= 0) return evaluate(n, z);
-    if (n == std::numeric_limits<std::int32_t>::min()) return kNaN;
-    const cplx j = evaluate(-n, z);
-    return (n & 1) != 0 ? cplx{-j.re, -j.im} : j;
+namespace velk {
+
+using special::kNaN;
+
+complex besselj(std::int32_t n, complex z) {
+    if (n >= 0) return to_std(special::evaluate(n, from_std(z)));
+    if (n == std::numeric_limits<std::int32_t>::min()) return to_std(kNaN);
+    const cplx j = special::evaluate(-n, from_std(z));
+    return (n & 1) != 0 ? complex{-j.re, -j.im} : to_std(j);
 }
 
-BesselPair besselj10(cplx z) {
-    Search s;
-    if (!search(0, z, s)) return {kNaN, kNaN};
-    if (s.m0 < 1) return {evaluate(1, z), evaluate(0, z)};
+BesselPair besselj10(complex z) {
+    special::Search s;
+    if (!special::search(0, from_std(z), s)) return {to_std(kNaN), to_std(kNaN)};
+    if (s.m0 < 1) return {besselj(1, z), besselj(0, z)};
     // nstart >= m0 + 1 >= 2: both orders lie inside the sequence.
     const std::int32_t orders[2] = {1, 0};
     cplx out[2];
-    if (!kernel(z, s.nstart, s.seed, orders, 2, out)) return {kNaN, kNaN};
-    return {out[0], out[1]};
+    if (!special::kernel(from_std(z), s.nstart, s.seed, orders, 2, out))
+        return {to_std(kNaN), to_std(kNaN)};
+    return {to_std(out[0]), to_std(out[1])};
 }
 
-void besselj10(const cplx (&z)[2], BesselPair (&out)[2]) {
-    Plan p[2];
+void besselj10(const complex (&zs)[2], BesselPair (&out)[2]) {
+    using special::plan, special::is_wide, special::kBesselStackMembers;
+    const cplx z[2] = {from_std(zs[0]), from_std(zs[1])};
+    special::Plan p[2];
     const bool paired = plan(0, z[0], p[0]) && plan(0, z[1], p[1]) && p[0].runs_out() &&
                         p[1].runs_out() && p[0].m0 >= 1 && p[1].m0 >= 1 &&
                         p[0].m0 + 201 < kBesselStackMembers / 2 &&
                         p[1].m0 + 201 < kBesselStackMembers / 2 &&
                         is_wide(z[0]) == is_wide(z[1]);
     if (!paired) {
-        out[0] = besselj10(z[0]);
-        out[1] = besselj10(z[1]);
+        out[0] = besselj10(zs[0]);
+        out[1] = besselj10(zs[1]);
         return;
     }
-    Trial q0{1.0, 0.0, p[0].c.re, p[0].c.im}, q1{1.0, 0.0, p[1].c.re, p[1].c.im};
+    special::Trial q0{1.0, 0.0, p[0].c.re, p[0].c.im}, q1{1.0, 0.0, p[1].c.re, p[1].c.im};
     for (std::int32_t i = 1; i <= 200; ++i) {
         q0.step(p[0].c);
         q1.step(p[1].c);
@@ -389,10 +384,21 @@ void besselj10(const cplx (&z)[2], BesselPair (&out)[2]) {
     const std::int32_t nstart[2] = {p[0].m0 + 201, p[1].m0 + 201};
     const cplx seed[2] = {{q0.qr, q0.qi}, {q1.qr, q1.qi}};
     if (is_wide(z[0]))
-        paired_kernel<true>(z, nstart, seed, out);
+        special::paired_kernel<true>(z, nstart, seed, out);
     else
-        paired_kernel<false>(z, nstart, seed, out);
+        special::paired_kernel<false>(z, nstart, seed, out);
 }
+
+complex normbesselj(std::int32_t n, complex z, std::int32_t nstart, complex seed) {
+    if (nstart < 1 || n < 0 || n > nstart) return to_std(kNaN);
+    cplx out;
+    return special::kernel(from_std(z), nstart, from_std(seed), &n, 1, &out) ? to_std(out)
+                                                                          : to_std(kNaN);
+}
+
+}  // namespace velk
+
+namespace velk::special {
 
 bool search_runs_out_plain(std::int32_t n, cplx z, std::int32_t &m0) {
     if (n < 0) return false;
@@ -434,12 +440,6 @@ bool search_runs_out(std::int32_t n, const cplx &z, std::int32_t &m0) {
         }
     }
     return search_runs_out_plain(n, z, m0);
-}
-
-cplx normbesselj_fast(std::int32_t n, cplx z, std::int32_t nstart, cplx seed) {
-    if (nstart < 1 || n < 0 || n > nstart) return kNaN;
-    cplx out;
-    return kernel(z, nstart, seed, &n, 1, &out) ? out : kNaN;
 }
 
 }  // namespace velk::special

@@ -15,8 +15,10 @@
 // best one that the processor runs is chosen once; without it, a portable
 // version of four lanes in plain C++ stands in.
 #include <bit>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #if defined(VELK_HAVE_HWY)
 #define HWY_COMPILE_ALL_ATTAINABLE
@@ -42,6 +44,9 @@ using V = hn::Vec<D>;
 // adder busy while each chain waits for its last step (two leave it idle,
 // four spill the state out of the registers).
 constexpr std::size_t kUnroll = 3;
+
+static_assert(hn::MaxLanes(D()) * kUnroll <= kMaxWidth,
+              "a group of this instruction set is wider than kMaxWidth (bessel_lanes.hpp)");
 
 std::size_t Width() { return hn::Lanes(D()) * kUnroll; }
 
@@ -465,7 +470,10 @@ namespace velk::special::lanes {
 HWY_EXPORT(GetKernels);
 
 const Kernels &best() {
-    static const Kernels chosen = HWY_DYNAMIC_DISPATCH(GetKernels)();
+    static const Kernels chosen = [] {
+        const Kernels *forced = named(std::getenv("VELK_LANES"));
+        return forced != nullptr ? *forced : HWY_DYNAMIC_DISPATCH(GetKernels)();
+    }();
     return chosen;
 }
 
@@ -515,6 +523,21 @@ std::size_t available(const Kernels **out, std::size_t capacity) {
     return 1;
 }
 #endif
+
+const Kernels *named(const char *target) {
+    if (target == nullptr) return nullptr;
+    const Kernels *sets[8];
+    const std::size_t count = available(sets, 8);
+    for (std::size_t k = 0; k < count; ++k) {
+        const char *a = sets[k]->target, *b = target;
+        for (; *a != '\0' && std::tolower(static_cast<unsigned char>(*a)) ==
+                                 std::tolower(static_cast<unsigned char>(*b));
+             ++a, ++b) {
+        }
+        if (*a == '\0' && *b == '\0') return sets[k];
+    }
+    return nullptr;
+}
 
 }  // namespace velk::special::lanes
 #endif  // HWY_ONCE

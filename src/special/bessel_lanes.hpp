@@ -38,6 +38,11 @@ struct Group {
     unsigned q1;              // 1 for Im z < 0 (powers of i), 3 for Im z > 0 (of -i)
 };
 
+// The most lanes of a kernel set (width): AVX-512, three vectors of eight
+// doubles.  bessel_lanes.cpp checks every instruction set against it, so
+// that arrays by lane may be sized by it.
+inline constexpr std::size_t kMaxWidth = 24;
+
 // Entries of the ray's table of a group whose largest start index is kmax:
 // the odd m below kmax.
 inline std::int32_t table_entries(std::int32_t kmax) { return kmax / 2; }
@@ -69,9 +74,17 @@ struct Kernels {
                    double *qr, double *qi);
 };
 
-// The kernels of the best instruction set this processor runs, chosen once.
+// The kernels of the best instruction set this processor runs, chosen once,
+// at the first call.  The environment variable VELK_LANES may name another
+// (a target as Kernels::target spells it, any case: AVX3, AVX2, SSE4, SSSE3,
+// EMU128), to measure it: it is taken where this build has it and the
+// processor runs it, else the choice stays the best.  Every set gives the
+// same bits; only the speed differs.
 const Kernels &best();
 // Every kernel set this build has that the processor runs, best first.
 std::size_t available(const Kernels **out, std::size_t capacity);
+// The one of them whose target is `target` (any case); nullptr if none is
+// or target is null.
+const Kernels *named(const char *target);
 
 }  // namespace velk::special::lanes

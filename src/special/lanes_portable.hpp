@@ -38,6 +38,10 @@ template <class D>
 std::size_t Lanes(D) {
     return kLanes;
 }
+template <class D>
+constexpr std::size_t MaxLanes(D) {
+    return kLanes;
+}
 
 template <class D>
 Vec<D> Set(D, double x) {
@@ -72,11 +76,6 @@ VELK_LANEWISE(*)
 VELK_LANEWISE(/)
 #undef VELK_LANEWISE
 
-template <class D>
-Vec<D> Neg(Vec<D> a) {
-    for (std::size_t i = 0; i < kLanes; ++i) a.v[i] = -a.v[i];
-    return a;
-}
 template <class D>
 Vec<D> Abs(Vec<D> a) {
     for (std::size_t i = 0; i < kLanes; ++i) a.v[i] = std::fabs(a.v[i]);

@@ -9,7 +9,6 @@
 
 #include "acoustic/ducts.hpp"
 #include "acoustic/wide_sections.hpp"
-#include "special/bessel.hpp"
 #include "support/bits.hpp"
 #include "velk/velk.hpp"
 
@@ -31,7 +30,8 @@ double rel(cplx got, double re, double im) {
 
 // The quotient as the duct routine forms it from the Bessel values.
 cplx direct(cplx z) {
-    const cplx j1 = velk::special::besselj(1, z), j0 = velk::special::besselj(0, z);
+    const cplx j1 = velk::from_std(velk::besselj(1, velk::to_std(z)));
+    const cplx j0 = velk::from_std(velk::besselj(0, velk::to_std(z)));
     return velk::cdiv(cplx{2.0, 0.0} * j1, z * j0);
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <stdexcept>
@@ -20,20 +21,21 @@
 
 namespace {
 
-using velk::cplx;
 namespace sp = velk::special;
 
 using velk::test::same_bits_or_nan;
-bool same(cplx a, cplx b) { return same_bits_or_nan(a.re, b.re) && same_bits_or_nan(a.im, b.im); }
+bool same(velk::complex a, velk::complex b) {
+    return same_bits_or_nan(a.real(), b.real()) && same_bits_or_nan(a.imag(), b.imag());
+}
 
-std::string show(cplx z) {
-    return velk::test::describe(z.re) + " " + velk::test::describe(z.im);
+std::string show(velk::complex z) {
+    return velk::test::describe(z.real()) + " " + velk::test::describe(z.imag());
 }
 
 // The benchmark grid: 10^4 arguments on the ray arg z = -pi/4 with |z|
 // spread over 1 to 700, as the duct model forms them (x(1 - i)).
-std::vector<cplx> ray_grid() {
-    std::vector<cplx> z;
+std::vector<velk::complex> ray_grid() {
+    std::vector<velk::complex> z;
     for (int k = 0; k < 10000; ++k) {
         const double x = (1.0 + 699.0 * k / 9999.0) / std::sqrt(2.0);
         z.push_back({x, -x});
@@ -44,15 +46,15 @@ std::vector<cplx> ray_grid() {
 // Random arguments of every kind: any angle, |z| log-uniform over 1e-3 to
 // 3000, real and imaginary ones, both signs of each part, the exact ray, and
 // zero, infinite and NaN parts.
-std::vector<cplx> random_set(std::size_t count) {
+std::vector<velk::complex> random_set(std::size_t count) {
     std::mt19937_64 gen(20261210);
     std::uniform_real_distribution<double> angle(-3.14159265358979, 3.14159265358979);
     std::uniform_real_distribution<double> lg(-3.0, std::log10(3000.0));
     std::uniform_int_distribution<int> kind(0, 9);
-    std::vector<cplx> z;
+    std::vector<velk::complex> z;
     const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
-    for (cplx s : {cplx{0, 0}, cplx{inf, 1}, cplx{1, nan}, cplx{nan, nan}, cplx{-0.0, 30},
-                   cplx{30, -0.0}, cplx{1e300, 1e300}})
+    for (velk::complex s : {velk::complex{0, 0}, {inf, 1}, {1, nan}, {nan, nan}, {-0.0, 30},
+                            {30, -0.0}, {1e300, 1e300}})
         z.push_back(s);
     while (z.size() < count) {
         const double r = std::pow(10.0, lg(gen)), a = angle(gen);
@@ -74,20 +76,30 @@ std::vector<const sp::lanes::Kernels *> instruction_sets() {
     return {sets, sets + n};
 }
 
+// The lanes of the routines over arrays: the best set, or the one that
+// VELK_LANES names where the processor runs it (a ctest entry runs this
+// suite with VELK_LANES=AVX2).
 TEST(BesselBatch, EveryInstructionSetIsListed) {
     const auto sets = instruction_sets();
     ASSERT_FALSE(sets.empty());
-    EXPECT_EQ(sets.front()->width, sp::lanes::best().width);
-    for (const auto *k : sets) std::printf("  lanes: %s, %zu per group\n", k->target, k->width);
+    for (const auto *k : sets) {
+        std::printf("  lanes: %s, %zu per group\n", k->target, k->width);
+        EXPECT_EQ(sp::lanes::named(k->target), k);
+    }
+    EXPECT_EQ(sp::lanes::named("no such target"), nullptr);
+    const sp::lanes::Kernels *forced = sp::lanes::named(std::getenv("VELK_LANES"));
+    const sp::lanes::Kernels *want = forced != nullptr ? forced : sets.front();
+    EXPECT_STREQ(sp::lanes::best().target, want->target);
+    EXPECT_EQ(sp::lanes::best().width, want->width);
 }
 
 TEST(BesselBatch, PairsBitForBitOnEveryInstructionSet) {
-    for (const std::vector<cplx> &z : {ray_grid(), random_set(20000)}) {
-        std::vector<sp::BesselPair> want(z.size());
+    for (const std::vector<velk::complex> &z : {ray_grid(), random_set(20000)}) {
+        std::vector<velk::BesselPair> want(z.size());
         for (std::size_t k = 0; k < z.size(); ++k)
-            want[k] = {sp::besselj_fast(1, z[k]), sp::besselj_fast(0, z[k])};
+            want[k] = {velk::besselj(1, z[k]), velk::besselj(0, z[k])};
         for (const auto *kernels : instruction_sets()) {
-            std::vector<sp::BesselPair> got(z.size());
+            std::vector<velk::BesselPair> got(z.size());
             sp::besselj10_batch(z, got, *kernels);
             int reported = 0;
             for (std::size_t k = 0; k < z.size(); ++k) {
@@ -102,12 +114,12 @@ TEST(BesselBatch, PairsBitForBitOnEveryInstructionSet) {
 }
 
 TEST(BesselBatch, OrdersBitForBitOnEveryInstructionSet) {
-    const std::vector<cplx> z = random_set(3000);
+    const std::vector<velk::complex> z = random_set(3000);
     for (std::int32_t n : {0, 1, 2, 7, 40, -1, -2, -7, std::numeric_limits<std::int32_t>::min()}) {
-        std::vector<cplx> want(z.size());
-        for (std::size_t k = 0; k < z.size(); ++k) want[k] = sp::besselj_fast(n, z[k]);
+        std::vector<velk::complex> want(z.size());
+        for (std::size_t k = 0; k < z.size(); ++k) want[k] = velk::besselj(n, z[k]);
         for (const auto *kernels : instruction_sets()) {
-            std::vector<cplx> got(z.size());
+            std::vector<velk::complex> got(z.size());
             sp::besselj_batch(n, z, got, *kernels);
             int reported = 0;
             for (std::size_t k = 0; k < z.size(); ++k) {
@@ -202,20 +214,16 @@ TEST(BesselBatch, RecurrenceBoundsTheRowsItDoesNotKeep) {
 // The C++ interface over arrays: the same values as one call per argument,
 // the boundary-layer function included, and lengths that do not match.
 TEST(BesselBatch, CppInterfaceOverArrays) {
-    std::vector<velk::complex> z;
-    for (cplx w : random_set(500)) z.push_back({w.re, w.im});
+    const std::vector<velk::complex> z = random_set(500);
     std::vector<velk::complex> j0(z.size()), j1(z.size()), jn(z.size()), f(z.size());
     velk::besselj10(z, j1, j0);
     velk::besselj(-3, z, jn);
     velk::boundary_layer_function(z, f);
-    auto eq = [](velk::complex a, velk::complex b) {
-        return same_bits_or_nan(a.real(), b.real()) && same_bits_or_nan(a.imag(), b.imag());
-    };
     for (std::size_t k = 0; k < z.size(); ++k) {
-        EXPECT_TRUE(eq(j1[k], velk::besselj(1, z[k])) && eq(j0[k], velk::besselj(0, z[k])))
+        EXPECT_TRUE(same(j1[k], velk::besselj(1, z[k])) && same(j0[k], velk::besselj(0, z[k])))
             << z[k];
-        EXPECT_TRUE(eq(jn[k], velk::besselj(-3, z[k]))) << z[k];
-        EXPECT_TRUE(eq(f[k], velk::boundary_layer_function(z[k]))) << z[k];
+        EXPECT_TRUE(same(jn[k], velk::besselj(-3, z[k]))) << z[k];
+        EXPECT_TRUE(same(f[k], velk::boundary_layer_function(z[k]))) << z[k];
     }
     std::vector<velk::complex> short_out(z.size() - 1);
     EXPECT_THROW(velk::besselj(0, z, short_out), std::invalid_argument);

@@ -28,15 +28,25 @@ namespace sp = velk::special;
 
 cplx on_ray(double r) { return {r / std::sqrt(2.0), -r / std::sqrt(2.0)}; }
 
+// The library's routines (the fast evaluation) over the internal complex type.
+cplx fast(std::int32_t n, cplx z) { return velk::from_std(velk::besselj(n, velk::to_std(z))); }
+struct Pair {
+    cplx j1, j0;
+};
+Pair fast_pair(cplx z) {
+    const velk::BesselPair p = velk::besselj10(velk::to_std(z));
+    return {velk::from_std(p.j1), velk::from_std(p.j0)};
+}
+
 void expect_same(std::int32_t n, cplx z) {
-    EXPECT_TRUE(same_result(sp::besselj_fast(n, z), sp::besselj_plain(n, z)))
+    EXPECT_TRUE(same_result(fast(n, z), sp::besselj_plain(n, z)))
         << "n = " << n << ", z = " << z.re << " + " << z.im << "i";
 }
 
 TEST(BesselFast, BenchmarkGrid) {
     for (double r : {0.5, 1.0, 5.0, 14.5, 35.0, 100.0, 700.0}) {
         for (std::int32_t n : {0, 1}) expect_same(n, on_ray(r));
-        const sp::BesselPair p = sp::besselj10(on_ray(r));
+        const Pair p = fast_pair(on_ray(r));
         EXPECT_TRUE(same_result(p.j1, sp::besselj_plain(1, on_ray(r)))) << "r = " << r;
         EXPECT_TRUE(same_result(p.j0, sp::besselj_plain(0, on_ray(r)))) << "r = " << r;
     }
@@ -62,7 +72,7 @@ TEST(BesselFast, RandomArguments) {
         const std::int32_t m0 = static_cast<std::int32_t>(std::floor(velk::cabs(z)));
         if (t % 10 == 0)
             for (std::int32_t n : {m0 + 5, m0 + 199, m0 + 200, m0 + 201}) expect_same(n, z);
-        const sp::BesselPair p = sp::besselj10(z);
+        const Pair p = fast_pair(z);
         EXPECT_TRUE(same_result(p.j1, sp::besselj_plain(1, z)));
         EXPECT_TRUE(same_result(p.j0, sp::besselj_plain(0, z)));
     }
@@ -84,8 +94,9 @@ TEST(BesselFast, DirectNormaliserCalls) {
     const cplx z{3.0, 2.0}, seed{0.25, -1.5};
     for (std::int32_t nstart : {-1, 0, 1, 2, 19, 60, 3000})
         for (std::int32_t n : {-1, 0, 1, 5, 19, 61})
-            EXPECT_TRUE(same_result(sp::normbesselj_fast(n, z, nstart, seed),
-                                    sp::normbesselj(n, z, nstart, seed)))
+            EXPECT_TRUE(same_result(
+                velk::from_std(velk::normbesselj(n, velk::to_std(z), nstart, velk::to_std(seed))),
+                sp::normbesselj_plain(n, z, nstart, seed)))
                 << "n = " << n << ", nstart = " << nstart;
 }
 
@@ -145,11 +156,12 @@ TEST(BesselFast, SideBySidePairs) {
             const double angle = t % 2 == 0 ? -3.141592653589793 / 4 : -3.2 + 6.4 * unit(rng);
             x = {r * std::cos(angle), r * std::sin(angle)};
         }
-        sp::BesselPair out[2];
-        sp::besselj10(z, out);
+        const velk::complex zs[2] = {velk::to_std(z[0]), velk::to_std(z[1])};
+        velk::BesselPair out[2];
+        velk::besselj10(zs, out);
         for (int s = 0; s < 2; ++s) {
-            EXPECT_TRUE(same_result(out[s].j1, sp::besselj_plain(1, z[s])));
-            EXPECT_TRUE(same_result(out[s].j0, sp::besselj_plain(0, z[s])));
+            EXPECT_TRUE(same_result(velk::from_std(out[s].j1), sp::besselj_plain(1, z[s])));
+            EXPECT_TRUE(same_result(velk::from_std(out[s].j0), sp::besselj_plain(0, z[s])));
         }
     }
 }

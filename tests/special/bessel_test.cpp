@@ -233,7 +233,7 @@ TEST(BesselFaults, QuietNaN) {
         EXPECT_EQ(s->nstart, 204) << n;
     }
     const auto s = sp::bessel_start(203, z);
-    EXPECT_CBITEQ(exported_j(203, z), sp::normbesselj(203, z, 204, s->seed));
+    EXPECT_CBITEQ(exported_j(203, z), sp::normbesselj_plain(203, z, 204, s->seed));
     for (std::int32_t n : {204, 205, 100000, kMaxI32}) EXPECT_QNAN_PAIR(exported_j(n, z)) << n;
     for (std::int32_t n : {-204, -kMaxI32}) EXPECT_QNAN_PAIR(exported_j(n, z)) << n;
 }
@@ -264,7 +264,7 @@ TEST(NormBesselJ, DirectCalls) {
                                    {kMaxI32, 19}, {kMinI32, 19}};
     for (const auto &b : bad) EXPECT_QNAN_PAIR(call(b[0], b[1])) << b[0] << ", " << b[1];
     // A NaN imaginary part: N = 0.
-    EXPECT_TRUE(std::isnan(sp::normbesselj(0, {1.0, velk::qnan}, 5, {1.0, 0.0}).re));
+    EXPECT_TRUE(std::isnan(sp::normbesselj_plain(0, {1.0, velk::qnan}, 5, {1.0, 0.0}).re));
 }
 
 TEST(NormBesselJ, ResultAreaMayAliasTheArgument) {
