@@ -55,6 +55,25 @@ TEST(GasEos, ArgonReproducesTheTablesOfTegelerSpanWagner) {
     }
 }
 
+// Xenon and krypton: Lemmon and Span, J. Chem. Eng. Data 51, 785 (2006),
+// Table 10 (values for checking an implementation, at T and rho, near the
+// critical point where every term matters).
+TEST(GasEos, XenonAndKryptonReproduceTheCheckValuesOfLemmonAndSpan) {
+    struct Check { const char *gas; double T, rho, p_kPa, cv, cp, w; };
+    const Check table[] = {
+        {"xenon", 291.0, 8000.0, 5986.014, 28.692, 3063.309, 125.648},
+        {"krypton", 211.0, 10000.0, 5741.445, 27.390, 1667.678, 137.838},
+    };
+    for (const Check &c : table) {
+        const Fluid &f = fluid(c.gas);
+        const State s = state_at(Isotherm(f, c.T), c.rho);
+        expect_printed(s.p / 1000.0, c.p_kPa, 3, std::string(c.gas) + ": p");
+        expect_printed(s.cv, c.cv, 3, std::string(c.gas) + ": cv");
+        expect_printed(s.cp, c.cp, 3, std::string(c.gas) + ": cp");
+        expect_printed(std::sqrt(s.w2M / f.M), c.w, 3, std::string(c.gas) + ": w");
+    }
+}
+
 // p(rho, T) of the equation of state.
 double pressure(const Fluid &f, double T, double rho) {
     return state_at(Isotherm(f, T), rho).p;
