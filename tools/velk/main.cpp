@@ -3,6 +3,8 @@
 //   velk reduce [FILE] [--format F] [--monte-carlo N] [--seed S]
 //                                                 radius, speed of sound, temperature
 //   velk example [budget|reduce]                  a built-in example's input
+//   velk gas NAME --temperature T --pressure P [--format F]
+//                                                 gas properties from reference equations
 //   velk call NAME ARG...                         evaluate one export
 //   velk list                                     every export with its arguments
 //   velk --version                                the version of the tool and library
@@ -24,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include "call.hpp"
+#include "gas_report.hpp"
 #include "json_input.hpp"
 #include "report.hpp"
 #include "velk/velk.h"
@@ -221,6 +224,17 @@ int main(int argc, char **argv) {
 
     app.add_subcommand("list", "List every export with its arguments and units");
 
+    std::string gas_name, gas_format = "table";
+    std::vector<std::string> gas_t, gas_p;
+    CLI::App *gas_cmd = app.add_subcommand(
+        "gas", "Properties of a gas from the reference equations of state and transport "
+               "correlations, with units, sources and uncertainties");
+    gas_cmd->add_option("NAME", gas_name, "helium, neon, argon, krypton, xenon or nitrogen")->required();
+    gas_cmd->add_option("--temperature", gas_t, "temperature, K (comma list or repeated)")->required();
+    gas_cmd->add_option("--pressure", gas_p, "pressure, kPa (comma list or repeated)")->required();
+    gas_cmd->add_option("--format", gas_format, "table (default), csv or json")
+        ->check(CLI::IsMember({"table", "csv", "json"}));
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp &e) {
@@ -241,6 +255,8 @@ int main(int argc, char **argv) {
         status = run_call(name, call_cmd->remaining(), std::cout, std::cerr);
     } else if (app.got_subcommand("list")) {
         status = run_list(std::cout);
+    } else if (gas_cmd->parsed()) {
+        status = run_gas(gas_name, gas_t, gas_p, gas_format, std::cout, std::cerr);
     } else if (example_cmd->parsed()) {
         std::cout << (which == "reduce" ? reduce_example_text() : example_text());
     }

@@ -1,0 +1,159 @@
+// velk gas: every property of a gas at each (T, p) of an isotherm, an isobar
+// or a grid, with its unit, relative standard uncertainty and source.
+//   table  one block per state: property, value, unit, u_rel in %, source
+//   csv    one row per state and property:
+//          gas,temperature_K,pressure_kPa,property,value,unit,u_rel,source
+//   json   [{"gas", "temperature_K", "pressure_kPa",
+//            "properties": {NAME: {"value", "unit", "u_rel", "source"}}}]
+//          (values with round-trip precision; NaN as null)
+// The states are the temperatures crossed with the pressures, temperature
+// outermost.  Every state is computed before anything is written, so that an
+// error leaves standard output empty.
+#include "gas_report.hpp"
+
+#include <cstdio>
+#include <sstream>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "numbers.hpp"
+#include "velk/gas.hpp"
+
+namespace velk::tool {
+namespace {
+
+struct Row {
+    const char *name;
+    const gas::Quantity gas::Properties::*field;
+};
+
+constexpr Row rows[] = {
+    {"density", &gas::Properties::density},
+    {"molar_density", &gas::Properties::molar_density},
+    {"compressibility", &gas::Properties::compressibility},
+    {"cp", &gas::Properties::cp},
+    {"cv", &gas::Properties::cv},
+    {"gamma", &gas::Properties::gamma},
+    {"speed_of_sound", &gas::Properties::speed_of_sound},
+    {"gamma0", &gas::Properties::gamma0},
+    {"second_virial", &gas::Properties::second_virial},
+    {"acoustic_virial", &gas::Properties::acoustic_virial},
+    {"viscosity", &gas::Properties::viscosity},
+    {"thermal_conductivity", &gas::Properties::thermal_conductivity},
+    {"molar_mass", &gas::Properties::molar_mass},
+};
+
+// The numbers of the items, each item possibly a comma-separated list.
+std::vector<double> numbers(const std::vector<std::string> &items, const char *option) {
+    std::vector<double> out;
+    for (const std::string &item : items) {
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t comma = item.find(',', start);
+            const std::string_view rest = std::string_view(item).substr(start);
+            const std::string_view part = rest.substr(0, rest.find(','));
+            const auto x = parse_double(part);
+            if (!x) throw gas::Error(std::string(option) + ": \"" + std::string(part) + "\" is not a number");
+            out.push_back(*x);
+            if (comma == std::string::npos) break;
+            start = comma + 1;
+        }
+    }
+    if (out.empty()) throw gas::Error(std::string(option) + " is required");
+    return out;
+}
+
+std::string percent(double u) { return u == u ? fixed(100.0 * u, 4) : "-"; }
+
+std::string table(const std::vector<gas::Properties> &states) {
+    std::ostringstream os;
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        const gas::Properties &p = states[i];
+        if (i > 0) os << '\n';
+        char line[256];
+        std::snprintf(line, sizeof line, " at %.10g K, %.10g kPa\n", p.temperature, p.pressure);
+        os << p.gas << line;
+        std::snprintf(line, sizeof line, "  %-21s %-24s %-9s %-10s %s\n", "property", "value", "unit",
+                      "u_rel/%", "source");
+        os << line;
+        for (const Row &r : rows) {
+            const gas::Quantity &q = p.*r.field;
+            char value[32];
+            std::snprintf(value, sizeof value, "%.10g", q.value);
+            std::snprintf(line, sizeof line, "  %-21s %-24s %-9s %-10s %s\n", r.name, value,
+                          std::string(q.unit).c_str(), percent(q.u_rel).c_str(),
+                          std::string(q.source).c_str());
+            os << line;
+        }
+    }
+    return os.str();
+}
+
+std::string csv_field(std::string_view s) {
+    if (s.find_first_of(",\"\n") == std::string_view::npos) return std::string(s);
+    std::string q(1, '"');
+    for (char c : s) {
+        if (c == '"') q.push_back('"');
+        q.push_back(c);
+    }
+    q.push_back('"');
+    return q;
+}
+
+std::string csv(const std::vector<gas::Properties> &states) {
+    std::ostringstream os;
+    os << "gas,temperature_K,pressure_kPa,property,value,unit,u_rel,source\n";
+    for (const gas::Properties &p : states)
+        for (const Row &r : rows) {
+            const gas::Quantity &q = p.*r.field;
+            os << p.gas << ',' << round_trip(p.temperature) << ',' << round_trip(p.pressure) << ','
+               << r.name << ',' << round_trip(q.value) << ',' << csv_field(q.unit) << ','
+               << round_trip(q.u_rel) << ',' << csv_field(q.source) << '\n';
+        }
+    return os.str();
+}
+
+nlohmann::json number_or_null(double x) { return x == x ? nlohmann::json(x) : nlohmann::json(nullptr); }
+
+std::string json(const std::vector<gas::Properties> &states) {
+    nlohmann::json all = nlohmann::json::array();
+    for (const gas::Properties &p : states) {
+        nlohmann::json props = nlohmann::json::object();
+        for (const Row &r : rows) {
+            const gas::Quantity &q = p.*r.field;
+            props[r.name] = {{"value", number_or_null(q.value)},
+                             {"unit", std::string(q.unit)},
+                             {"u_rel", number_or_null(q.u_rel)},
+                             {"source", std::string(q.source)}};
+        }
+        all.push_back({{"gas", std::string(p.gas)},
+                       {"temperature_K", p.temperature},
+                       {"pressure_kPa", p.pressure},
+                       {"properties", std::move(props)}});
+    }
+    return all.dump(2) + "\n";
+}
+
+}  // namespace
+
+int run_gas(const std::string &name, const std::vector<std::string> &temperatures,
+            const std::vector<std::string> &pressures, const std::string &format,
+            std::ostream &out, std::ostream &err) {
+    std::string report;
+    try {
+        const std::vector<double> T = numbers(temperatures, "--temperature");
+        const std::vector<double> p = numbers(pressures, "--pressure");
+        std::vector<gas::Properties> states;
+        for (double t : T)
+            for (double pk : p) states.push_back(gas::properties(name, t, pk));
+        report = format == "csv" ? csv(states) : format == "json" ? json(states) : table(states);
+    } catch (const gas::Error &e) {
+        err << "velk gas: " << e.what() << '\n';
+        return 2;
+    }
+    out << report;
+    return 0;
+}
+
+}  // namespace velk::tool
