@@ -60,7 +60,7 @@ namespace velk::gas {
 namespace {
 
 constexpr int max_power = 16;   // largest delta exponent d or l in a table
-constexpr int max_l = 8;        // largest exponent l of exp(-delta^l)
+constexpr int max_l = 8;        // largest exponent l of exp(-delta^l) in a table
 
 // delta^0 .. delta^max_power by repeated multiplication.
 void delta_powers(double delta, double (&dp)[max_power + 1]) {
@@ -84,9 +84,11 @@ std::string kelvin(double t) {
 
 Isotherm::Isotherm(const Fluid &fluid, double T) : fluid_(&fluid), T_(T), tau_(fluid.Tc / T) {
     const double tau = tau_;
+    max_l_ = 0;
     for (std::size_t k = 0; k < fluid.power.size(); ++k) {
         const PowerTerm &term = fluid.power[k];
         pw_[k] = term.n * std::pow(tau, term.t);
+        if (term.l > max_l_) max_l_ = term.l;
     }
     for (std::size_t k = 0; k < fluid.gauss.size(); ++k) {
         const GaussTerm &term = fluid.gauss[k];
@@ -119,7 +121,7 @@ Derivatives Isotherm::derivatives(double delta) const {
     double dp[max_power + 1];
     delta_powers(delta, dp);
     double ex[max_l + 1];
-    for (int l = 1; l <= max_l; ++l) ex[l] = std::exp(-dp[l]);
+    for (int l = 1; l <= max_l_; ++l) ex[l] = std::exp(-dp[l]);
 
     double r_d = 0.0, r_dd = 0.0, r_tt = 0.0, r_dt = 0.0;
     for (std::size_t k = 0; k < f.power.size(); ++k) {

@@ -109,6 +109,7 @@ private:
     // g = t - 2 beta tau (tau - gam) and tau^2 derivative factor g^2 - t - 2 beta tau^2.
     double gs_[max_terms], gs_g_[max_terms], gs_gg_[max_terms];
     double i_tt_;
+    int max_l_;  // largest exponent l of the power terms
 };
 
 // A state on the equation of state.

@@ -110,7 +110,7 @@ Properties properties(std::string_view name, double T_K, double p_kPa, const Opt
     r.gamma0 = {g0, "1", src, 0.0};
     r.second_virial = {B, "m3/mol", src, nan};
     r.acoustic_virial = {beta_a, "m3/mol", src, nan};
-    const Transport t = transport(f, iso, s);
+    const Transport t = transport(f, s);
     r.viscosity = t.viscosity;
     r.thermal_conductivity = t.thermal_conductivity;
     return r;

@@ -111,17 +111,28 @@ double dilute_viscosity(const LemmonJacobsen &c, double T) {
     return 0.0266958 * std::sqrt(c.M * T) / (c.sigma * c.sigma * std::exp(s));
 }
 
-// (drho/dp)_T in mol/m3 per Pa at T and rho (mol/m3).
-double drho_dp(const Fluid &f, double T, double rho) {
-    const Isotherm iso(f, T);
+// (drho/dp)_T in mol/m3 per Pa on the isotherm ISO at rho (mol/m3).
+double drho_dp(const Isotherm &iso, double rho) {
+    const Fluid &f = iso.fluid();
+    const double T = iso.T();
     double r_d, r_dd;
     iso.density_derivatives(rho / f.rhoc, r_d, r_dd);
     return 1.0 / (f.R * T * (1.0 + 2.0 * r_d + r_dd));
 }
 
+// The isotherm at the reference temperature of the enhancement, formed once
+// per correlation (its tau factors depend on nothing else).
+const Isotherm &reference_isotherm(const LemmonJacobsen &c) {
+    static const Isotherm iso[] = {
+        Isotherm(*find_fluid(correlations[0].fluid), correlations[0].T_ref),
+        Isotherm(*find_fluid(correlations[1].fluid), correlations[1].T_ref),
+    };
+    return iso[&c - correlations];
+}
+
 // All parts at (T, rho mol/m3), with the state's cp, cv (J/(mol K)) and
 // (drho/dp)_T for the enhancement.
-TransportParts parts_at(const LemmonJacobsen &c, const Fluid &f, double T, double rho,
+TransportParts parts_at(const LemmonJacobsen &c, double T, double rho,
                         double cp, double cv, double drdp) {
     TransportParts r;
     const double tau = c.Tc / T, delta = rho / 1000.0 / c.rhoc;
@@ -136,7 +147,7 @@ TransportParts parts_at(const LemmonJacobsen &c, const Fluid &f, double T, doubl
     if (rho > 0.0) {
         const double rhoc = c.rhoc * 1000.0, pc = c.pc * 1e6;  // mol/m3, Pa
         const double chi = pc * rho / (rhoc * rhoc) *
-                           (drdp - c.T_ref / T * drho_dp(f, c.T_ref, rho));
+                           (drdp - c.T_ref / T * drho_dp(reference_isotherm(c), rho));
         if (chi > 0.0) {
             const double xi = c.xi0 * 1e-9 * std::pow(chi / c.Gamma, 0.63 / 1.2415);
             const double y = xi / (c.qD_inv * 1e-9);
@@ -161,16 +172,15 @@ bool lemmon_jacobsen_parts(const Fluid &f, double T, double rho, TransportParts 
     if (c == nullptr) return false;
     const Isotherm iso(f, T);
     const State s = state_at(iso, rho);
-    parts = parts_at(*c, f, T, rho, s.cp, s.cv, rho > 0.0 ? 1.0 / s.dpdrho_T : 0.0);
+    parts = parts_at(*c, T, rho, s.cp, s.cv, rho > 0.0 ? 1.0 / s.dpdrho_T : 0.0);
     return true;
 }
 
-Transport transport(const Fluid &f, const Isotherm &iso, const State &s) {
-    (void)iso;
+Transport transport(const Fluid &f, const State &s) {
     const LemmonJacobsen *c = find(f);
     if (c == nullptr)
         return {{nan, "Pa s", "not available", nan}, {nan, "W/(m K)", "not available", nan}};
-    const TransportParts p = parts_at(*c, f, s.T, s.rho, s.cp, s.cv, 1.0 / s.dpdrho_T);
+    const TransportParts p = parts_at(*c, s.T, s.rho, s.cp, s.cv, 1.0 / s.dpdrho_T);
     return {{p.eta0 + p.eta_r, "Pa s", lj_source, 0.02},
             {p.lambda0 + p.lambda_r + p.lambda_c, "W/(m K)", lj_source, 0.02}};
 }

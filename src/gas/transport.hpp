@@ -12,9 +12,9 @@ struct Transport {
     Quantity thermal_conductivity;  // W/(m K)
 };
 
-// At the state S on the isotherm ISO of fluid F; "not available" (NaN) for a
-// gas without a correlation here.
-Transport transport(const Fluid &f, const Isotherm &iso, const State &s);
+// At the state S of fluid F; "not available" (NaN) for a gas without a
+// correlation here.
+Transport transport(const Fluid &f, const State &s);
 
 // The parts of a Lemmon-Jacobsen correlation at T (K) and molar density rho
 // (mol/m3), for the tests: dilute-gas viscosity and its residual (Pa s), the
