@@ -38,6 +38,7 @@
 // the liquid or two-phase region, an unknown gas, a bad isotopic composition.
 #pragma once
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -75,6 +76,16 @@ struct Options {
     // Empty: the standard atomic weight (IUPAC); else the molar mass from
     // these isotope fractions and the atomic masses of AME2020.
     std::vector<Isotope> isotopes;
+    // Argon only, 200 K to 400 K: the viscosity by the ratio route of May,
+    // Moldover, Berg and Hurly, Metrologia 43, 247 (2006),
+    //   eta = (eta_Ar/eta_He)(T) eta_He,0(T) + residual (Lemmon and Jacobsen),
+    // with eta_Ar/eta_He = 1.21167 - 0.82034 exp(-T/123.78 K) (0.024 %) and
+    // eta_He,0 = helium_eta0 (Pa s, e.g. an ab initio value, relative
+    // standard uncertainty helium_eta0_u_rel) or, when helium_eta0 is NaN,
+    // helium's engineering correlation.
+    bool viscosity_ratio = false;
+    double helium_eta0 = std::numeric_limits<double>::quiet_NaN();
+    double helium_eta0_u_rel = 0.0;
 };
 
 struct Properties {

@@ -68,6 +68,36 @@ void check_state(const Fluid &f, double T, double p_kPa) {
                     number(p_min) + " kPa to " + number(p_max) + " kPa");
 }
 
+// Argon's viscosity by the ratio route (velk::gas::Options): the ratio times
+// helium's zero-density viscosity plus the residual of Lemmon and Jacobsen;
+// u^2 = (eta0 (u_ratio^2 + u_He^2)^(1/2))^2 + (0.02 eta_r)^2, relative to eta.
+Quantity ratio_viscosity(const Fluid &f, const State &s, const Options &o) {
+    if (f.name != "argon")
+        throw Error("viscosity_ratio: the viscosity-ratio route serves argon only, not " +
+                    std::string(f.name));
+    if (s.T < argon_helium_ratio_T_min || s.T > argon_helium_ratio_T_max)
+        throw Error("temperature_K " + number(s.T) +
+                    " lies outside the range of the viscosity ratio, 200 K to 400 K");
+    const bool given = !std::isnan(o.helium_eta0);
+    if (given && (!(o.helium_eta0 > 0.0) || !std::isfinite(o.helium_eta0)))
+        throw Error("helium_eta0 must be positive and finite, not " + number(o.helium_eta0));
+    if (given && (!(o.helium_eta0_u_rel >= 0.0) || !std::isfinite(o.helium_eta0_u_rel)))
+        throw Error("helium_eta0_u_rel must be non-negative and finite, not " +
+                    number(o.helium_eta0_u_rel));
+    const double he = given ? o.helium_eta0 : helium_dilute_viscosity(s.T);
+    const double u_he = given ? o.helium_eta0_u_rel : 0.02;
+    TransportParts parts;
+    lemmon_jacobsen_parts(f, s.T, s.rho, parts);
+    const double eta0 = argon_helium_viscosity_ratio(s.T) * he;
+    const double eta = eta0 + parts.eta_r;
+    const double u0 = eta0 * std::sqrt(argon_helium_ratio_u * argon_helium_ratio_u + u_he * u_he);
+    const double ur = 0.02 * parts.eta_r;
+    return {eta, "Pa s",
+            given ? "May, Moldover, Berg and Hurly, Metrologia 43, 247 (2006), with the given helium viscosity"
+                  : "May, Moldover, Berg and Hurly, Metrologia 43, 247 (2006), with helium from McCarty (1972)",
+            std::sqrt(u0 * u0 + ur * ur) / eta};
+}
+
 }  // namespace
 
 std::vector<std::string_view> gas_names() {
@@ -111,7 +141,7 @@ Properties properties(std::string_view name, double T_K, double p_kPa, const Opt
     r.second_virial = {B, "m3/mol", src, nan};
     r.acoustic_virial = {beta_a, "m3/mol", src, nan};
     const Transport t = transport(f, s);
-    r.viscosity = t.viscosity;
+    r.viscosity = options.viscosity_ratio ? ratio_viscosity(f, s, options) : t.viscosity;
     r.thermal_conductivity = t.thermal_conductivity;
     return r;
 }

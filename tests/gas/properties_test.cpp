@@ -47,6 +47,8 @@ TEST(GasProperties, TransportWhereACorrelationExistsAndNotAvailableElsewhere) {
     EXPECT_NEAR(ar.viscosity.value, 21.0e-6, 0.5e-6);
     EXPECT_NEAR(ar.thermal_conductivity.value, 16.5e-3, 0.5e-3);
     EXPECT_EQ(ar.viscosity.u_rel, 0.02);
+    const Properties he = properties("helium", 273.16, 100.0);
+    EXPECT_NEAR(he.viscosity.value, 18.7e-6, 0.2e-6);
     const Properties xe = properties("xenon", 300.0, 100.0);
     EXPECT_TRUE(std::isnan(xe.viscosity.value));
     EXPECT_EQ(xe.viscosity.source, "not available");

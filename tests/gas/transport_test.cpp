@@ -8,6 +8,7 @@
 
 #include "helmholtz.hpp"
 #include "transport.hpp"
+#include "velk/gas.hpp"
 
 namespace {
 
@@ -50,6 +51,62 @@ TEST(GasTransport, NitrogenTableV) {
         {300.0, 5.0, 20.7430, 4, 32.7694, 4},   {126.195, 11.18, 18.2978, 4, 675.8, 1},
     };
     check_table("nitrogen", table, 6);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace velk::gas;
+
+// Helium: thermal conductivity against Hands and Arp, Cryogenics 21, 697
+// (1981), Table 4 (gas states above the critical region, at T and p): the
+// dilute states to the printed 4 decimals in W/(m K), the dense ones within
+// 0.3 % (the table's densities come from an older equation of state than the
+// one used here, and the excess term follows the density); the dilute-gas
+// viscosity of McCarty (1972)
+// against the ab initio value 19.8253 muPa s at 298.15 K (Cencek et al.,
+// J. Chem. Phys. 136, 224303 (2012)) within its 2 %, in fact 0.2 %.
+TEST(GasTransport, HeliumCorrelations) {
+    struct Check { double T, p_kPa, lambda; };
+    const Check table[] = {
+        {800.0, 100.0, 0.3085}, {300.0, 100.0, 0.1560}, {20.0, 100.0, 0.0262},
+        {20.0, 2000.0, 0.0327}, {20.0, 10000.0, 0.0587},
+    };
+    for (const Check &c : table) {
+        const Properties p = properties("helium", c.T, c.p_kPa);
+        const double tol = c.p_kPa <= 100.0 ? 0.5e-4 : 3e-3 * c.lambda;
+        EXPECT_NEAR(p.thermal_conductivity.value, c.lambda, tol) << c.T << " K, " << c.p_kPa << " kPa";
+        EXPECT_EQ(p.thermal_conductivity.source, helium_conductivity_source);
+    }
+    EXPECT_NEAR(helium_dilute_viscosity(298.15) / 19.8253e-6, 1.0, 2e-3);
+    EXPECT_NEAR(properties("helium", 298.15, 1.0).viscosity.value / 19.8253e-6, 1.0, 2e-3);
+}
+
+// The viscosity-ratio route of May, Moldover, Berg and Hurly, Metrologia 43,
+// 247 (2006): the ratio at 298.15 K against the directly measured
+// 1.13800(18) of the same paper; argon's viscosity from an ab initio helium
+// value carries the ratio's 0.024 % and the helium value's uncertainty, and
+// agrees with Lemmon and Jacobsen within their 2 %.
+TEST(GasTransport, ArgonViscosityByTheRatioRoute) {
+    EXPECT_NEAR(argon_helium_viscosity_ratio(298.15), 1.13800, 0.00018);
+    Options o;
+    o.viscosity_ratio = true;
+    o.helium_eta0 = 19.8253e-6;
+    o.helium_eta0_u_rel = 0.00004;
+    const Properties ratio = properties("argon", 298.15, 100.0, o);
+    const Properties lj = properties("argon", 298.15, 100.0);
+    EXPECT_NEAR(ratio.viscosity.value / lj.viscosity.value, 1.0, 0.02);
+    EXPECT_NEAR(ratio.viscosity.u_rel, std::hypot(0.00024, 0.00004), 2e-6);
+    EXPECT_NE(ratio.viscosity.source.find("May, Moldover"), std::string_view::npos);
+    // Without a given helium value the correlation's 2 % dominates.
+    o.helium_eta0 = NAN;
+    EXPECT_NEAR(properties("argon", 298.15, 100.0, o).viscosity.u_rel, 0.02, 1e-4);
+    // Outside its range and for other gases the route is refused.
+    EXPECT_THROW(properties("argon", 450.0, 100.0, o), Error);
+    EXPECT_THROW(properties("nitrogen", 300.0, 100.0, o), Error);
+    o.helium_eta0 = -1.0;
+    EXPECT_THROW(properties("argon", 300.0, 100.0, o), Error);
 }
 
 }  // namespace
