@@ -55,6 +55,43 @@ TEST(GasEos, ArgonReproducesTheTablesOfTegelerSpanWagner) {
     }
 }
 
+// Nitrogen: Span et al., J. Phys. Chem. Ref. Data 29, 1361 (2000), the
+// table of single-phase states (p. 1410), its gas states, at T and p: molar
+// density mol/dm3, cv and cp J/(mol K), w m/s.
+TEST(GasEos, NitrogenReproducesTheTablesOfSpanEtAl) {
+    struct Check { double T, p_MPa, rho; int d_rho; double cv, cp, w; };
+    const Check table[] = {
+        {80.0, 0.1, 0.15633, 5, 21.48, 31.15, 178.3},
+        {1000.0, 2.0, 0.23889, 5, 24.40, 32.75, 635.5},
+        {350.0, 20.0, 6.3552, 4, 21.64, 34.19, 449.7},
+    };
+    const Fluid &n2 = fluid("nitrogen");
+    for (const Check &c : table) {
+        const std::string at = "nitrogen at " + std::to_string(c.T) + " K";
+        const Isotherm iso(n2, c.T);
+        const State s = state_at(iso, gas_density(iso, c.p_MPa * 1e6));
+        expect_printed(s.rho / 1000.0, c.rho, c.d_rho, at + ": density");
+        expect_printed(s.cv, c.cv, 2, at + ": cv");
+        expect_printed(s.cp, c.cp, 2, at + ": cp");
+        expect_printed(std::sqrt(s.w2M / n2.M), c.w, 1, at + ": w");
+    }
+}
+
+// The vapour-pressure equations that decide between gas and liquid against
+// the saturation pressures of the papers' tables (argon: Tegeler et al.,
+// Table 33; nitrogen: Span et al., the saturation table), within 1e-4.
+TEST(GasEos, VapourPressureEquationsAgreeWithTheSaturationTables) {
+    struct Check { const char *gas; double T, ps_MPa; };
+    const Check table[] = {
+        {"argon", 83.8058, 0.068891}, {"argon", 90.0, 0.13351}, {"argon", 120.0, 1.2130},
+        {"argon", 150.0, 4.7346},     {"nitrogen", 100.0, 0.77827}, {"nitrogen", 120.0, 2.51058},
+        {"nitrogen", 126.0, 3.36453},
+    };
+    for (const Check &c : table)
+        EXPECT_NEAR(vapour_pressure(fluid(c.gas), c.T) / (c.ps_MPa * 1e6), 1.0, 1e-4)
+            << c.gas << " at " << c.T << " K";
+}
+
 // Xenon and krypton: Lemmon and Span, J. Chem. Eng. Data 51, 785 (2006),
 // Table 10 (values for checking an implementation, at T and rho, near the
 // critical point where every term matters).
