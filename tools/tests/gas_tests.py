@@ -62,6 +62,15 @@ def formats():
     w0 = math.sqrt(5 / 3 * 8.314462618 * 273.16 / 0.039948)
     check(abs(p["speed_of_sound"]["value"] / w0 - 1) < 1e-4, "speed of sound near the ideal-gas value")
     check("Tegeler" in p["speed_of_sound"]["source"], "source of the speed of sound")
+    # Options: the molar mass from isotopes, the viscosity-ratio route.
+    code, text, err = run("argon", "--temperature", "300", "--pressure", "100", "--format", "json",
+                          "--isotope", "40:1", "--viscosity-ratio", "--helium-viscosity", "19.9e-6:4e-5")
+    check(code == 0, f"options: {err}")
+    p = json.loads(text)[0]["properties"]
+    check(p["molar_mass"]["value"] == 39.9623831237e-3, "molar mass of pure argon-40")
+    check("AME2020" in p["molar_mass"]["source"], "source of the molar mass")
+    check("May, Moldover" in p["viscosity"]["source"], "source of the ratio viscosity")
+    check(abs(p["viscosity"]["u_rel"] - math.hypot(0.00024, 0.00004)) < 2e-6, "ratio uncertainty")
     # Every gas answers.
     for gas in ("helium", "neon", "argon", "krypton", "xenon", "nitrogen", "He", "N2"):
         code, _, err = run(gas, "--temperature", "300", "--pressure", "100", "--format", "json")
@@ -81,6 +90,15 @@ def errors():
         (["hydrogen", "--temperature", "300", "--pressure", "100"], "unknown gas \"hydrogen\""),
         (["argon", "--temperature", "300"], "--pressure"),
         (["argon", "--temperature", "300", "--pressure", "100", "--format", "xml"], "--format"),
+        (["argon", "--temperature", "300", "--pressure", "100", "--isotope", "40:x"], "--isotope"),
+        (["argon", "--temperature", "300", "--pressure", "100", "--isotope", "41:1"],
+         "isotopes[0].mass_number"),
+        (["argon", "--temperature", "300", "--pressure", "100", "--isotope", "40:0.5"], "add up to"),
+        (["argon", "--temperature", "300", "--pressure", "100", "--helium-viscosity", "2e-5"],
+         "needs --viscosity-ratio"),
+        (["argon", "--temperature", "500", "--pressure", "100", "--viscosity-ratio"],
+         "range of the viscosity ratio"),
+        (["xenon", "--temperature", "300", "--pressure", "100", "--viscosity-ratio"], "argon only"),
     ]
     for args, message in cases:
         code, out, err = run(*args)

@@ -12,6 +12,7 @@
 #include "gas_report.hpp"
 
 #include <cstdio>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -135,19 +136,65 @@ std::string json(const std::vector<gas::Properties> &states) {
     return all.dump(2) + "\n";
 }
 
+// "A:fraction[:u]" as an isotope of the option --isotope.
+gas::Isotope isotope(const std::string &item) {
+    const std::size_t c1 = item.find(':');
+    const std::size_t c2 = c1 == std::string::npos ? c1 : item.find(':', c1 + 1);
+    const auto A = parse_int32(item.substr(0, c1));
+    const auto x = c1 == std::string::npos ? std::nullopt
+                                           : parse_double(item.substr(c1 + 1, c2 == std::string::npos ? c2 : c2 - c1 - 1));
+    const auto u = c2 == std::string::npos ? std::optional<double>(0.0) : parse_double(item.substr(c2 + 1));
+    if (!A || !x || !u)
+        throw gas::Error("--isotope: \"" + item + "\" is not MASS_NUMBER:FRACTION[:UNCERTAINTY]");
+    return {*A, *x, *u};
+}
+
 }  // namespace
 
-int run_gas(const std::string &name, const std::vector<std::string> &temperatures,
-            const std::vector<std::string> &pressures, const std::string &format,
-            std::ostream &out, std::ostream &err) {
+CLI::App *add_gas_command(CLI::App &app, GasCommand &c) {
+    CLI::App *cmd = app.add_subcommand(
+        "gas", "Properties of a gas from the reference equations of state and transport "
+               "correlations, with units, sources and uncertainties");
+    cmd->add_option("NAME", c.name, "helium, neon, argon, krypton, xenon or nitrogen")->required();
+    cmd->add_option("--temperature", c.temperatures, "temperature, K (comma list or repeated)")
+        ->required();
+    cmd->add_option("--pressure", c.pressures, "pressure, kPa (comma list or repeated)")->required();
+    cmd->add_option("--format", c.format, "table (default), csv or json")
+        ->check(CLI::IsMember({"table", "csv", "json"}));
+    cmd->add_option("--isotope", c.isotopes,
+                    "MASS_NUMBER:FRACTION[:UNCERTAINTY], repeated: the molar mass from these "
+                    "amount fractions (default: the standard atomic weight)");
+    cmd->add_flag("--viscosity-ratio", c.viscosity_ratio,
+                  "argon, 200 K to 400 K: viscosity from the argon/helium ratio of May et al. (2006)");
+    cmd->add_option("--helium-viscosity", c.helium_viscosity,
+                    "ETA[:U_REL]: helium's zero-density viscosity (Pa s) for --viscosity-ratio, "
+                    "e.g. an ab initio value (default: helium's correlation)");
+    return cmd;
+}
+
+int run_gas(const GasCommand &c, std::ostream &out, std::ostream &err) {
     std::string report;
     try {
-        const std::vector<double> T = numbers(temperatures, "--temperature");
-        const std::vector<double> p = numbers(pressures, "--pressure");
+        const std::vector<double> T = numbers(c.temperatures, "--temperature");
+        const std::vector<double> p = numbers(c.pressures, "--pressure");
+        gas::Options options;
+        for (const std::string &item : c.isotopes) options.isotopes.push_back(isotope(item));
+        options.viscosity_ratio = c.viscosity_ratio;
+        if (!c.helium_viscosity.empty()) {
+            if (!c.viscosity_ratio) throw gas::Error("--helium-viscosity needs --viscosity-ratio");
+            const std::size_t colon = c.helium_viscosity.find(':');
+            const auto eta = parse_double(c.helium_viscosity.substr(0, colon));
+            const auto u = colon == std::string::npos ? std::optional<double>(0.0)
+                                                      : parse_double(c.helium_viscosity.substr(colon + 1));
+            if (!eta || !u)
+                throw gas::Error("--helium-viscosity: \"" + c.helium_viscosity + "\" is not ETA[:U_REL]");
+            options.helium_eta0 = *eta;
+            options.helium_eta0_u_rel = *u;
+        }
         std::vector<gas::Properties> states;
         for (double t : T)
-            for (double pk : p) states.push_back(gas::properties(name, t, pk));
-        report = format == "csv" ? csv(states) : format == "json" ? json(states) : table(states);
+            for (double pk : p) states.push_back(gas::properties(c.name, t, pk, options));
+        report = c.format == "csv" ? csv(states) : c.format == "json" ? json(states) : table(states);
     } catch (const gas::Error &e) {
         err << "velk gas: " << e.what() << '\n';
         return 2;

@@ -6,14 +6,26 @@
 #include <string>
 #include <vector>
 
+#include <CLI/CLI.hpp>
+
 namespace velk::tool {
 
-// NAME at every pair of the temperatures (K) and pressures (kPa) given as
-// text (each item may hold a comma-separated list); FORMAT is table, csv or
-// json.  Writes the report to OUT and returns 0, or writes one error line to
-// ERR, nothing to OUT, and returns 2.
-int run_gas(const std::string &name, const std::vector<std::string> &temperatures,
-            const std::vector<std::string> &pressures, const std::string &format,
-            std::ostream &out, std::ostream &err);
+// The command line of velk gas, as given (numbers still text).
+struct GasCommand {
+    std::string name;
+    std::vector<std::string> temperatures;  // K, items may be comma lists
+    std::vector<std::string> pressures;     // kPa, items may be comma lists
+    std::string format = "table";
+    std::vector<std::string> isotopes;      // "A:fraction[:u]"
+    bool viscosity_ratio = false;
+    std::string helium_viscosity;           // "eta[:u_rel]", Pa s
+};
+
+// Adds the subcommand "gas" to APP, filling C.
+CLI::App *add_gas_command(CLI::App &app, GasCommand &c);
+
+// Every property at every pair of the temperatures and pressures: the report
+// on OUT and 0, or one error line on ERR, nothing on OUT, and 2.
+int run_gas(const GasCommand &c, std::ostream &out, std::ostream &err);
 
 }  // namespace velk::tool

@@ -224,16 +224,8 @@ int main(int argc, char **argv) {
 
     app.add_subcommand("list", "List every export with its arguments and units");
 
-    std::string gas_name, gas_format = "table";
-    std::vector<std::string> gas_t, gas_p;
-    CLI::App *gas_cmd = app.add_subcommand(
-        "gas", "Properties of a gas from the reference equations of state and transport "
-               "correlations, with units, sources and uncertainties");
-    gas_cmd->add_option("NAME", gas_name, "helium, neon, argon, krypton, xenon or nitrogen")->required();
-    gas_cmd->add_option("--temperature", gas_t, "temperature, K (comma list or repeated)")->required();
-    gas_cmd->add_option("--pressure", gas_p, "pressure, kPa (comma list or repeated)")->required();
-    gas_cmd->add_option("--format", gas_format, "table (default), csv or json")
-        ->check(CLI::IsMember({"table", "csv", "json"}));
+    GasCommand gas;
+    CLI::App *gas_cmd = add_gas_command(app, gas);
 
     try {
         app.parse(argc, argv);
@@ -256,7 +248,7 @@ int main(int argc, char **argv) {
     } else if (app.got_subcommand("list")) {
         status = run_list(std::cout);
     } else if (gas_cmd->parsed()) {
-        status = run_gas(gas_name, gas_t, gas_p, gas_format, std::cout, std::cerr);
+        status = run_gas(gas, std::cout, std::cerr);
     } else if (example_cmd->parsed()) {
         std::cout << (which == "reduce" ? reduce_example_text() : example_text());
     }
