@@ -266,10 +266,11 @@ constexpr Alias aliases[] = {
     {"xenon", &xenon},   {"xe", &xenon},        {"nitrogen", &nitrogen}, {"n2", &nitrogen},
 };
 
-template <std::size_t N>
-constexpr bool fits(const PowerTerm (&)[N]) { return N <= Isotherm::max_terms; }
+template <class Term, std::size_t N>
+constexpr bool fits(const Term (&)[N]) { return N <= Isotherm::max_terms; }
 static_assert(fits(argon_power) && fits(nitrogen_power) && fits(neon_power) &&
-              fits(helium_power) && fits(xenon_power) && fits(krypton_power));
+              fits(helium_power) && fits(xenon_power) && fits(krypton_power) &&
+              fits(argon_gauss) && fits(nitrogen_gauss) && fits(helium_gauss));
 
 }  // namespace
 

@@ -31,12 +31,13 @@
 //     T^2 d2B/dT2 = sum (tau^2 b'' + 2 tau b') / rho_c.
 //   Gas density from T and p.  Below T_c a pressure at or above the
 //   vapour-pressure equation's p_s(T) is refused.  From the ideal-gas density
-//   p/(R T) the density is raised by factors of 1.25 until p(rho) exceeds p;
-//   meeting (dp/drho)_T <= 0 or, below T_c, rho > rho_c first means that the
-//   pressure lies beyond the gas branch and is refused.  Between the last two
-//   densities Newton's method on p(rho) - p keeps the bracket and bisects
-//   when a step would leave it; it stops when the step is below 1e-15 rho
-//   (at most 100 steps).
+//   p/(R T) the density is raised by factors of 1.25 until p(rho) reaches p;
+//   a trial density off the gas branch ((dp/drho)_T <= 0 or, below T_c,
+//   rho > rho_c) halves the step instead, and a step that shrinks below
+//   1e-12 rho means that p lies beyond the branch: refused.  Between the
+//   last two densities Newton's method on p(rho) - p keeps the bracket and
+//   bisects when a step would leave it; it stops when the step is below
+//   1e-15 rho (at most 100 steps).
 //
 // Special cases
 //   T, p are checked by the caller (velk::gas::properties); here T > 0 and
@@ -233,13 +234,25 @@ double gas_density(const Isotherm &iso, double p) {
                      " (liquid or two-phase state; only the gas is served)");
     };
 
-    // Bracket: lo with p(lo) < p, hi with p(hi) >= p.
+    // Bracket on the gas branch: lo with p(lo) < p, hi with p(hi) >= p, both
+    // with (dp/drho)_T > 0 and, below T_c, at most rho_c.  A trial density
+    // off the branch halves the step from lo; a step that shrinks to nothing
+    // means that p is beyond the branch's largest pressure.
+    auto on_branch = [&](double rho, double dpdrho) {
+        return dpdrho > 0.0 && (!subcritical || rho <= f.rhoc);
+    };
     double lo = 0.0, hi = p / RT, dpdrho;
     double phi = pressure(hi, dpdrho);
-    for (int k = 0; phi < p; ++k) {
-        if (!(dpdrho > 0.0) || (subcritical && hi > f.rhoc) || k == 200) throw beyond();
-        lo = hi;
-        hi = 1.25 * hi;
+    for (int k = 0;; ++k) {
+        if (k == 400) throw beyond();
+        if (on_branch(hi, dpdrho)) {
+            if (phi >= p) break;
+            lo = hi;
+            hi = 1.25 * hi;
+        } else {
+            hi = lo + 0.5 * (hi - lo);
+            if (hi - lo <= 1e-12 * hi) throw beyond();
+        }
         phi = pressure(hi, dpdrho);
     }
     // Safeguarded Newton from the top of the bracket.

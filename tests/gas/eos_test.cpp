@@ -199,14 +199,18 @@ TEST(GasEos, DensitySolverFindsTheGasBranchAndRefusesTheLiquid) {
             }
         }
         // Below T_c: just below the vapour pressure it is gas, above refused.
-        for (double Tr : {0.7, 0.9, 0.99}) {
+        for (double Tr : {0.7, 0.9, 0.99, 0.995, 0.999}) {
             const double T = Tr * f->Tc;
             if (T < f->T_min) continue;
             const double ps = vapour_pressure(*f, T);
             const Isotherm iso(*f, T);
-            const double rho = gas_density(iso, 0.995 * ps);
-            EXPECT_LT(rho, f->rhoc) << f->name;
-            EXPECT_GT(state_at(iso, rho).dpdrho_T, 0.0) << f->name;
+            for (double x : {0.5, 0.995, 0.9999}) {
+                const double rho = gas_density(iso, x * ps);
+                const State s = state_at(iso, rho);
+                EXPECT_LT(rho, f->rhoc) << f->name << " " << T << " K";
+                EXPECT_GT(s.dpdrho_T, 0.0) << f->name << " " << T << " K";
+                EXPECT_NEAR(s.p, x * ps, 1e-11 * ps) << f->name << " " << T << " K";
+            }
             EXPECT_THROW(gas_density(iso, 1.001 * ps), Error) << f->name;
         }
     }
