@@ -12,10 +12,8 @@
 // states, so its 0.01 % to 0.04 % deviations do not matter).  The constants
 // of the ideal part that only fix the zero of energy and entropy are left as
 // the papers give them; no property computed here depends on them.
-#include <array>
+#include <string_view>
 #include <cctype>
-#include <string>
-
 #include "helmholtz.hpp"
 
 namespace velk::gas {
@@ -277,10 +275,14 @@ static_assert(fits(argon_power) && fits(nitrogen_power) && fits(neon_power) &&
 std::span<const Fluid *const> fluids() { return all_fluids; }
 
 const Fluid *find_fluid(std::string_view name) {
-    std::string lower(name);
-    for (char &c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto same = [](std::string_view alias, std::string_view s) {  // ASCII, case-insensitive
+        if (alias.size() != s.size()) return false;
+        for (std::size_t i = 0; i < s.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(s[i])) != alias[i]) return false;
+        return true;
+    };
     for (const Alias &a : aliases)
-        if (a.alias == lower) return a.fluid;
+        if (same(a.alias, name)) return a.fluid;
     return nullptr;
 }
 
