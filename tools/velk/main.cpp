@@ -3,6 +3,8 @@
 //   velk reduce [FILE] [--format F] [--monte-carlo N] [--seed S]
 //                                                 radius, speed of sound, temperature
 //   velk example [budget|reduce]                  a built-in example's input
+//   velk gas NAME --temperature T --pressure P [--format F]
+//                                                 gas properties from reference equations
 //   velk call NAME ARG...                         evaluate one export
 //   velk list                                     every export with its arguments
 //   velk --version                                the version of the tool and library
@@ -25,6 +27,7 @@
 
 #include "call.hpp"
 #include "document.hpp"
+#include "gas_report.hpp"
 #include "report.hpp"
 #include "velk/velk.h"
 
@@ -162,6 +165,9 @@ int main(int argc, char **argv) {
 
     app.add_subcommand("list", "List every export with its arguments and units");
 
+    GasCommand gas;
+    CLI::App *gas_cmd = add_gas_command(app, gas);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp &e) {
@@ -182,6 +188,8 @@ int main(int argc, char **argv) {
         status = run_call(name, call_cmd->remaining(), std::cout, std::cerr);
     } else if (app.got_subcommand("list")) {
         status = run_list(std::cout);
+    } else if (gas_cmd->parsed()) {
+        status = run_gas(gas, std::cout, std::cerr);
     } else if (example_cmd->parsed()) {
         std::cout << (which == "reduce" ? reduce_example_text() : budget_example_text());
     }
