@@ -24,6 +24,11 @@
 namespace velk::tool {
 namespace {
 
+using analysis::fixed;
+using analysis::parse_double;
+using analysis::parse_int32;
+using analysis::round_trip;
+
 struct Row {
     const char *name;
     const gas::Quantity gas::Properties::*field;
