@@ -31,7 +31,8 @@ const char *const velk_table_names[] = {
  * over what the cross builds show: besselj up to 4.6e-16 of |J| (cabs and
  * cexp), df_ducts up to 1.4e-12 of |df + i g| (the complex square root,
  * tanh and sinh, and the Bessel functions; its everyday chains
- * df_ducts_chains about three times as sensitive to them), Ell_Req, g_b and k_cu a few ulps
+ * df_ducts_chains about ten times as sensitive to them: up to 1.7e-11 under
+ * the 64-bit mingw runtime), Ell_Req, g_b and k_cu a few ulps
  * (pow, exp), cp_cu up to 511 ulps (log and pow: an error of the logarithm
  * is multiplied by the polynomial's slope before pow(10, s)).  The table
  * besselj_steps holds arguments at which the last bit of |z| or of the stop
@@ -43,7 +44,7 @@ static const struct {
     double bound;
 } bounds[] = {
     {"besselj", 2e-15},  {"besselj_steps", 1e-10}, {"normbesselj", 2e-15},
-    {"df_ducts", 1e-11}, {"df_ducts_chains", 1e-11}, {"Ell_Req", 2e-15},
+    {"df_ducts", 1e-11}, {"df_ducts_chains", 5e-11}, {"Ell_Req", 2e-15},
     {"g_b", 2e-15},      {"k_cu", 4e-15},        {"cp_cu", 2.3e-13},
 };
 
