@@ -80,7 +80,10 @@ double incomplete_beta(double a, double b, double x) {
 
 // The CDF of Student's t with nu degrees of freedom.
 double student_t_cdf(double t, double nu) {
-    if (std::isinf(nu)) return 0.5 * std::erfc(-t / std::sqrt(2.0));
+    // Beyond 1e7 degrees of freedom t differs from the normal distribution
+    // by less than 1e-7 relative, and the beta function's parameters grow
+    // too large for its logarithms to keep their accuracy.
+    if (nu > 1e7) return 0.5 * std::erfc(-t / std::sqrt(2.0));
     const double tail = 0.5 * incomplete_beta(0.5 * nu, 0.5, nu / (nu + t * t));
     return t > 0 ? 1.0 - tail : tail;
 }

@@ -9,7 +9,8 @@
 // by its continued fraction, used on the side x < (a + 1)/(a + b + 2) where
 // it converges fast.  The t quantile is found by bisection on the t
 // distribution's CDF, which is monotone: 200 halvings of a bracketing
-// interval, so that it holds for any degrees of freedom, not only integers.
+// interval, so that it holds for any degrees of freedom, not only integers;
+// beyond 1e7 degrees of freedom the normal distribution stands for it.
 // Accuracy: about 1e-13 relative on the values that the tests compare with
 // published tables; far more than a coverage factor needs.
 #pragma once

@@ -1,0 +1,210 @@
+// The reduction's stated uncertainty of T covers the truth at the stated
+// rate.  Synthetic measurements from the model that the reduction inverts,
+// with known truth and seeded errors, are reduced as a laboratory would; over
+// many datasets per scenario:
+//  - the fraction of |T - T_true| <= u(T) lies in the binomial window around
+//    68.27 %, and the fraction within U = k u in the window around 95 %
+//    (three standard deviations of the binomial count wide);
+//  - the standard deviation of (T - T_true)/u(T) lies between 0.85 and 1.15.
+// Scenarios: (a) acoustic scatter only; (b) per-point pressure errors only;
+// (c) a thermal conductivity with one common relative error (shared);
+// (d) all of them; (e) three points for two isotherm terms, and for three.
+//
+// The truth: argon at 273.16 K (M = 39.948 g/mol, gamma0 = 5/3, exact SI R),
+// c^2 = A0 (1 + beta_a n + gamma_a n^2) with n = p/(R T), beta_a = 5 cm3/mol,
+// gamma_a = 2000 cm6/mol2 (0 where the isotherm has two terms); the
+// resonator, ducts and microphone of the built-in reduction example with its
+// radius given, radial modes (0,2) to (0,8).  Every mode's frequency is the
+// budget's prediction at the true state.  With the statistical part
+// estimated from nu degrees of freedom, (T - T_true)/u follows Student's t,
+// whose standard deviation sqrt(nu/(nu - 2)) is 1.06 for the 18 of three
+// points.
+//
+// VELK_COVERAGE_DATASETS sets the datasets per scenario (scripts/coverage
+// runs the full count); the suite runs fewer.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "constants.hpp"
+#include "document.hpp"
+#include "reduce.hpp"
+
+namespace {
+
+using namespace velk::analysis;
+
+constexpr double t_true = 273.16, molar_mass = 0.039948, gamma0 = 5.0 / 3.0;
+constexpr double kappa_true = 0.01641, eta_true = 2.097e-5;
+
+struct Scenario {
+    const char *name;
+    std::vector<double> pressures_kPa;
+    std::vector<int> terms;
+    double acoustic_ppm;   // standard deviation of each mode's frequency
+    double pressure_rel;   // of each point's pressure, independent
+    double kappa_rel;      // of the thermal conductivity, common to all points
+};
+
+class Generator {
+public:
+    explicit Generator(std::uint64_t seed) : engine_(seed) {}
+
+    double normal() {
+        std::normal_distribution<double> d;  // the draws need not repeat across platforms
+        return d(engine_);
+    }
+
+    // One dataset of the scenario, as the reduction's input.
+    ReduceInput dataset(const Scenario &s, const ReduceInput &base) {
+        ReduceInput in;
+        in.gas_name = "argon";
+        in.molar_mass = molar_mass;
+        in.h = 0.9;
+        in.gamma0 = gamma0;
+        in.res = base.res;
+        in.res.a = 50.0012;
+        in.ducts = base.ducts;
+        in.mics = base.mics;
+        in.terms = s.terms;
+        const double r = exact_gas_constant;
+        const double a0 = gamma0 * r * t_true / molar_mass;
+        const double beta_a = 5.0e-6, gamma_a = s.terms.size() > 2 ? 2.0e-9 : 0.0;
+        const double kappa_error = s.kappa_rel * normal();
+        for (std::size_t k = 0; k < s.pressures_kPa.size(); ++k) {
+            const double p = s.pressures_kPa[k];
+            const double nd = 1000.0 * p / (r * t_true);
+            const double c = std::sqrt(a0 * (1.0 + beta_a * nd + gamma_a * nd * nd));
+            const double rho = molar_mass * nd / (1.0 - 21.5e-6 * nd);
+            const double cp = 2.5 * r / molar_mass + 1.35 * (p / 100.0);
+            const double cv = 1.5 * r / molar_mass + 0.19 * (p / 100.0);
+            const Gas g{"argon", t_true, p,          rho,     c, cp / cv,
+                        eta_true, kappa_true, cp, cv, molar_mass, in.h};
+            const Wall w = wall_properties(g, in.res);
+            StatePoint sp{t_true, p, rho, cp / cv, eta_true, kappa_true, cp, cv, {}};
+            for (std::int32_t n = 2; n <= 8; ++n) {
+                const ModeBudget b = mode_budget(g, in.res, in.ducts, in.mics, w, {}, n);
+                sp.modes.push_back({n, b.f_pred * (1.0 + 1e-6 * s.acoustic_ppm * normal()), b.g_pred});
+            }
+            const std::string path = at("state_points", k);
+            if (s.pressure_rel > 0) {
+                sp.p = p * (1.0 + s.pressure_rel * normal());
+                in.u[path + ".pressure_kPa"] = s.pressure_rel * sp.p;
+            }
+            if (s.kappa_rel > 0) {
+                sp.kappa = kappa_true * (1.0 + kappa_error);
+                in.u[path + ".thermal_conductivity_W_m_K"] = s.kappa_rel * sp.kappa;
+                in.u.shared[path + ".thermal_conductivity_W_m_K"] =
+                    "state_points[*].thermal_conductivity_W_m_K";
+            }
+            in.points.push_back(sp);
+        }
+        return in;
+    }
+
+private:
+    std::mt19937_64 engine_;
+};
+
+struct Coverage {
+    int datasets = 0, within_u = 0, within_expanded = 0;
+    double sum_z2 = 0;
+    std::vector<std::string> fallbacks;
+};
+
+Coverage run(const Scenario &s, int datasets, std::uint64_t seed) {
+    std::ifstream f(VELK_REDUCE_EXAMPLE);
+    const ReduceInput base = read_reduce_input(nlohmann::json::parse(f));
+    Generator gen(seed);
+    Coverage c;
+    for (int d = 0; d < datasets; ++d) {
+        const ReduceInput in = gen.dataset(s, base);
+        const Reduction r = reduce(in);
+        const Uncertain &t = propagate(in, r).back();
+        const double z = (r.t - t_true) / t.u();
+        ++c.datasets;
+        c.within_u += std::fabs(z) <= 1.0;
+        c.within_expanded += std::fabs(r.t - t_true) <= t.expanded();
+        c.sum_z2 += z * z;
+        if (!r.warnings.empty()) c.fallbacks = r.warnings;
+    }
+    return c;
+}
+
+int datasets_per_scenario() {
+    const char *v = std::getenv("VELK_COVERAGE_DATASETS");
+    return v ? std::max(20, std::atoi(v)) : 200;
+}
+
+// |fraction - p| within three standard deviations of the binomial count.
+void expect_rate(int hits, int n, double p, const char *what, const char *scenario) {
+    const double window = 3.0 * std::sqrt(p * (1.0 - p) / n);
+    const double fraction = static_cast<double>(hits) / n;
+    EXPECT_NEAR(fraction, p, window) << scenario << ": " << what << " " << hits << " of " << n;
+}
+
+void check(const Scenario &s, std::uint64_t seed) {
+    const Coverage c = run(s, datasets_per_scenario(), seed);
+    const double scatter = std::sqrt(c.sum_z2 / c.datasets);
+    std::printf("coverage %-34s %4d datasets: within u %5.1f %%, within U %5.1f %%, "
+                "scatter of T over u %.3f\n",
+                s.name, c.datasets, 100.0 * c.within_u / c.datasets,
+                100.0 * c.within_expanded / c.datasets, scatter);
+    expect_rate(c.within_u, c.datasets, 0.6827, "within u", s.name);
+    expect_rate(c.within_expanded, c.datasets, 0.95, "within U", s.name);
+    EXPECT_GT(scatter, 0.85) << s.name;
+    EXPECT_LT(scatter, 1.15) << s.name;
+}
+
+const std::vector<double> six = {50, 100, 200, 300, 400, 500};
+
+TEST(Coverage, AcousticScatterOnly) {
+    check({"(a) acoustic scatter", six, {0, 1, 2}, 0.5, 0, 0}, 1);
+}
+
+TEST(Coverage, PerPointPressuresOnly) {
+    check({"(b) per-point pressures", six, {0, 1, 2}, 0, 1e-4, 0}, 2);
+}
+
+TEST(Coverage, SharedThermalConductivityOnly) {
+    check({"(c) shared thermal conductivity", six, {0, 1, 2}, 0, 0, 3e-3}, 3);
+}
+
+TEST(Coverage, EveryInput) {
+    check({"(d) every input", six, {0, 1, 2}, 0.5, 1e-4, 3e-3}, 4);
+}
+
+TEST(Coverage, FewPoints) {
+    check({"(e) 3 points, 2 terms", {100, 300, 500}, {0, 1}, 0.5, 0, 0}, 5);
+    check({"(e) 3 points, 3 terms", {100, 300, 500}, {0, 1, 2}, 0.5, 0, 0}, 6);
+}
+
+// Three points for three terms and one mode each: nothing estimates the
+// statistical part, and the reduction says so rather than stating zero.
+TEST(Coverage, NoDegreesOfFreedomGiveAStatedFallback) {
+    std::ifstream f(VELK_REDUCE_EXAMPLE);
+    const ReduceInput base = read_reduce_input(nlohmann::json::parse(f));
+    Generator gen(7);
+    ReduceInput in = gen.dataset({"", {100, 300, 500}, {0, 1, 2}, 0.5, 0, 0}, base);
+    for (StatePoint &p : in.points) p.modes.resize(1);
+    const Reduction r = reduce(in);
+    const Uncertain t = propagate(in, r).back();
+    EXPECT_TRUE(std::isnan(t.u_stat));
+    ASSERT_EQ(r.warnings.size(), 1u);
+    EXPECT_NE(r.warnings[0].find("cannot be estimated"), std::string::npos);
+    // With several modes per point the same three points have a statistical
+    // part from the modes' scatter, with its degrees of freedom.
+    const Reduction full = reduce(gen.dataset({"", {100, 300, 500}, {0, 1, 2}, 0.5, 0, 0}, base));
+    EXPECT_EQ(full.scatter_dof, 18);
+    EXPECT_GT(full.u_a0_stat, 0);
+    EXPECT_TRUE(full.warnings.empty());
+}
+
+}  // namespace
