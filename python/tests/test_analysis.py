@@ -63,6 +63,11 @@ def test_reduce_is_the_tools_document(tool, reduce_input, reduction):
     mw = doc["microwave_modes"]
     np.testing.assert_array_equal(reduction.microwave["radius_mm"], [m["radius_mm"] for m in mw])
     assert list(reduction.microwave["family"]) == [m["family"] for m in mw]
+    u = reduction.uncertainty
+    assert u["quantity"] == "T" and u["unit"] == "K"
+    assert u["U"] == pytest.approx(u["k"] * u["u"], rel=1e-15)
+    assert 1.9 < u["k"] < 2.1 and u["u"] > u["u_stat"] > 0
+    assert reduction.statistics["scatter_dof"] == 24 and reduction.warnings == []
 
 
 def test_monte_carlo_is_reproducible(reduce_input):

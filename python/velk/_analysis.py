@@ -118,7 +118,12 @@ class ReduceResult(_Result):
     that c from the propagated inputs and the scatter, NaN when absent).
     ``microwave`` holds the microwave modes alike (family "TE" or "TM", n,
     f_mean_Hz, radius_mm, deviation_ppm, excess_half_width_ppm).  ``isotherm`` is the fit:
-    {"terms": [...], "dof": ..., "chi2_reduced": ...} as in the document.
+    {"terms": [...], "dof": ..., "chi2_reduced": ..., "chi2": ..., "p_value": ...}
+    as in the document.  ``uncertainty`` states the result's (T, or R when T
+    is given): standard uncertainty u with its parts u_inputs and u_stat,
+    effective degrees of freedom nu_eff (None: infinite), coverage factor k
+    and expanded uncertainty U = k u for 95 %; ``statistics`` says where the
+    statistical part comes from, ``warnings`` lists the fallbacks taken.
     """
 
     def __init__(self, doc):
@@ -128,6 +133,13 @@ class ReduceResult(_Result):
         self.eps2 = doc.get("eps2")
         self.result = doc.get("result", {})
         self.isotherm = doc.get("isotherm", {})
+        self.statistics = doc.get("statistics", {})
+        self.warnings = list(doc.get("warnings", []))
+        quantities = doc.get("uncertainties", [])
+        final = [q for q in quantities if q.get("quantity") in ("T", "R")]
+        self.uncertainty = ({key: final[-1].get(key) for key in ("quantity", "value", "unit", "u", "u_inputs",
+                                                                "u_stat", "nu_eff", "k", "U")}
+                            if final else {})
         points = doc.get("state_points", [])
         self.pressure_kPa = _column(points, "pressure_kPa")
         self.temperature_K = _column(points, "temperature_K")
