@@ -36,7 +36,9 @@ namespace {
 
 std::string mode_name(std::int32_t n) { return "(0," + std::to_string(n) + ")"; }
 
-// Fills u_terms and u_shift of every mode.
+// Fills the uncertainties of every mode's shift and half-width terms and
+// sums: per mode, the outputs are the shift terms, their sum, the
+// half-width terms and their sum.
 void add_uncertainties(Budget &b) {
     const auto outputs = [](const Input &in) {
         Input plain = in;
@@ -46,6 +48,8 @@ void add_uncertainties(Budget &b) {
         for (const ModeBudget &m : p.modes) {
             for (const Term &t : m.terms) y.push_back(t.shift);
             y.push_back(m.shift);
+            for (const Term &t : m.terms) y.push_back(t.half_width);
+            y.push_back(m.half_width);
         }
         return y;
     };
@@ -56,8 +60,7 @@ void add_uncertainties(Budget &b) {
     for (const Source &s : sources) names.push_back(s.name);
 
     std::size_t k = 0;
-    for (ModeBudget &m : b.modes) {
-        const std::size_t count = m.terms.size() + 1;
+    const auto spreads = [&](std::size_t count) {
         std::vector<Spread> s(count);
         for (std::size_t j = 0; j < count; ++j, ++k) {
             double sum = 0, largest = 0;
@@ -68,9 +71,15 @@ void add_uncertainties(Budget &b) {
             }
             s[j].u = std::sqrt(sum);
         }
-        m.u_shift = s.back();
-        s.pop_back();
-        m.u_terms = std::move(s);
+        return s;
+    };
+    for (ModeBudget &m : b.modes) {
+        m.u_terms = spreads(m.terms.size() + 1);
+        m.u_shift = m.u_terms.back();
+        m.u_terms.pop_back();
+        m.u_half_width_terms = spreads(m.terms.size() + 1);
+        m.u_half_width = m.u_half_width_terms.back();
+        m.u_half_width_terms.pop_back();
     }
 }
 

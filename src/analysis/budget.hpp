@@ -97,6 +97,8 @@ struct ModeBudget {
     double f_pred, g_pred;     // predicted frequency and half-width, Hz
     std::vector<Spread> u_terms;  // of each term's shift, relative (when uncertainties are given)
     Spread u_shift;               // of the summed shift, relative
+    std::vector<Spread> u_half_width_terms;  // of each term's half-width, relative
+    Spread u_half_width;                     // of the summed half-width, relative
 };
 
 struct TmBudget {

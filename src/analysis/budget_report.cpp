@@ -97,7 +97,12 @@ std::string table_report(const Budget &b) {
             row(out, "  " + modes.front().terms[k].label, modes,
                 [k](const ModeBudget &m) { return fixed(m.u_terms[k].u * ppm, 4); });
         row(out, "  sum", modes, [](const ModeBudget &m) { return fixed(m.u_shift.u * ppm, 4); });
-        out << "dominant input\n";
+        out << "half-width standard uncertainty / ppm\n";
+        for (std::size_t k = 0; k < terms; ++k)
+            row(out, "  " + modes.front().terms[k].label, modes,
+                [k](const ModeBudget &m) { return fixed(m.u_half_width_terms[k].u * ppm, 4); });
+        row(out, "  sum", modes, [](const ModeBudget &m) { return fixed(m.u_half_width.u * ppm, 4); });
+        out << "dominant input of the shift\n";
         for (std::size_t k = 0; k < terms; ++k)
             if (modes.front().u_terms[k].u > 0 || dominant(b, k) != "(none)")
                 out << "  " << pad_right(modes.front().terms[k].label + ":", label_width - 2)
@@ -135,6 +140,9 @@ std::string csv_report(const Budget &b) {
         for (const Term &t : b.modes.front().terms)
             out << ',' << t.key << "_shift_u_ppm," << t.key << "_shift_u_dominant";
         out << ",sum_shift_u_ppm,sum_shift_u_dominant";
+        for (const Term &t : b.modes.front().terms)
+            out << ',' << t.key << "_half_width_u_ppm," << t.key << "_half_width_u_dominant";
+        out << ",sum_half_width_u_ppm,sum_half_width_u_dominant";
     }
     out << '\n';
     for (const ModeBudget &m : b.modes) {
@@ -147,6 +155,9 @@ std::string csv_report(const Budget &b) {
             for (const Spread &sp : m.u_terms)
                 out << ',' << round_trip(sp.u * ppm) << ',' << sp.dominant;
             out << ',' << round_trip(m.u_shift.u * ppm) << ',' << m.u_shift.dominant;
+            for (const Spread &sp : m.u_half_width_terms)
+                out << ',' << round_trip(sp.u * ppm) << ',' << sp.dominant;
+            out << ',' << round_trip(m.u_half_width.u * ppm) << ',' << m.u_half_width.dominant;
         }
         out << '\n';
     }
@@ -175,9 +186,13 @@ nlohmann::ordered_json json_document(const Budget &b) {
                              {"label", t.label},
                              {"shift_ppm", t.shift * ppm},
                              {"half_width_ppm", t.half_width * ppm}});
-            if (k < m.u_terms.size())
+            if (k < m.u_terms.size()) {
                 terms.back()["shift_uncertainty"] = {{"u_ppm", m.u_terms[k].u * ppm},
                                                      {"dominant", m.u_terms[k].dominant}};
+                terms.back()["half_width_uncertainty"] = {
+                    {"u_ppm", m.u_half_width_terms[k].u * ppm},
+                    {"dominant", m.u_half_width_terms[k].dominant}};
+            }
         }
         modes.push_back(
             {{"n", m.n},
@@ -188,9 +203,12 @@ nlohmann::ordered_json json_document(const Budget &b) {
              {"terms", terms},
              {"sum", {{"shift_ppm", m.shift * ppm}, {"half_width_ppm", m.half_width * ppm}}},
              {"predicted", {{"frequency_Hz", m.f_pred}, {"half_width_Hz", m.g_pred}}}});
-        if (!m.u_terms.empty())
+        if (!m.u_terms.empty()) {
             modes.back()["sum"]["shift_uncertainty"] = {{"u_ppm", m.u_shift.u * ppm},
                                                         {"dominant", m.u_shift.dominant}};
+            modes.back()["sum"]["half_width_uncertainty"] = {{"u_ppm", m.u_half_width.u * ppm},
+                                                             {"dominant", m.u_half_width.dominant}};
+        }
     }
     j["radial_modes"] = modes;
     ordered_json tm = ordered_json::array();

@@ -91,7 +91,8 @@ def table_cells(text):
     """The radial-mode rows of the table: {label path: [values]}."""
     rows, section = {}, ""
     for line in text.splitlines():
-        if line in ("shift / ppm", "half-width / ppm", "shift standard uncertainty / ppm", "dominant input"):
+        if line in ("shift / ppm", "half-width / ppm", "shift standard uncertainty / ppm",
+                    "half-width standard uncertainty / ppm", "dominant input of the shift"):
             section = line.split(" /")[0]
             continue
         m = re.match(r"^(\s*)(\S.*?)\s{2,}(\S.*)$", line)
@@ -145,11 +146,14 @@ def test_formats():
         uncertain = set()
         flat_paths(example(), "", uncertain)
         for term in mode["terms"] + [dict(mode["sum"], key="sum")]:
-            u = term["shift_uncertainty"]
-            check(bits(float(row[f"{term['key']}_shift_u_ppm"])) == bits(u["u_ppm"]), f"{term['key']} u in CSV")
-            check(row[f"{term['key']}_shift_u_dominant"] == u["dominant"], f"{term['key']} dominant in CSV")
-            check(u["dominant"] in uncertain or (u["u_ppm"] == 0 and u["dominant"] == ""),
-                  f"dominant input {u['dominant']!r} of {term['key']}")
+            for kind in ("shift", "half_width"):
+                u = term[f"{kind}_uncertainty"]
+                check(bits(float(row[f"{term['key']}_{kind}_u_ppm"])) == bits(u["u_ppm"]),
+                      f"{term['key']} {kind} u in CSV")
+                check(row[f"{term['key']}_{kind}_u_dominant"] == u["dominant"],
+                      f"{term['key']} {kind} dominant in CSV")
+                check(u["dominant"] in uncertain or (u["u_ppm"] == 0 and u["dominant"] == ""),
+                      f"dominant input {u['dominant']!r} of {term['key']} {kind}")
     for row, tm in zip(tms, doc["microwave"]["tm_modes"]):
         for key in ("f_Hz", "skin_depth_m", "skin_shift_ppm", "skin_half_width_ppm", "second_order_shape_ppm"):
             check(float(row[key]) == tm[key], f"TM1{tm['n']} {key} in CSV and JSON")
@@ -165,10 +169,14 @@ def test_formats():
             for section, kind in (("shift", "shift_ppm"), ("half-width", "half_width_ppm")):
                 shown = float(cells[f"{section}: {label}"][k])
                 check(abs(shown - term[kind]) <= 0.5e-4 + 1e-12, f"table {section} {label} of mode {mode['n']}")
-            shown = float(cells[f"shift standard uncertainty: {label}"][k])
-            check(abs(shown - term["shift_uncertainty"]["u_ppm"]) <= 0.5e-4 + 1e-12, f"table uncertainty {label}")
-        check(abs(float(cells["shift standard uncertainty: sum"][k]) - mode["sum"]["shift_uncertainty"]["u_ppm"])
-              <= 0.5e-4 + 1e-12, "table uncertainty of the sum")
+            for section, kind in (("shift", "shift"), ("half-width", "half_width")):
+                shown = float(cells[f"{section} standard uncertainty: {label}"][k])
+                check(abs(shown - term[f"{kind}_uncertainty"]["u_ppm"]) <= 0.5e-4 + 1e-12,
+                      f"table {section} uncertainty {label}")
+        for section, kind in (("shift", "shift"), ("half-width", "half_width")):
+            check(abs(float(cells[f"{section} standard uncertainty: sum"][k]) -
+                      mode["sum"][f"{kind}_uncertainty"]["u_ppm"]) <= 0.5e-4 + 1e-12,
+                  f"table {section} uncertainty of the sum")
         check(abs(float(cells["predicted frequency / Hz"][k]) - mode["predicted"]["frequency_Hz"]) <= 0.5e-4,
               "table predicted frequency")
     for k, tm in enumerate(doc["microwave"]["tm_modes"]):
