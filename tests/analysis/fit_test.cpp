@@ -160,6 +160,34 @@ TEST(Fit, OverlappingTriplet) {
     cov.expect();
 }
 
+// Resolved resonances: two modes 12 g apart of different strength, a
+// triplet split by 3 g, and two modes 40 g apart (where, in magnitude-only
+// data, the start spread across one width does not converge and components
+// are added at the largest residual), in complex and magnitude-only data.
+TEST(Fit, ResolvedResonances) {
+    std::mt19937_64 rng(13);
+    const double g = 5;
+    const std::vector<Truth> cases = {
+        {{{1000, g}, {1060, g * 1.3}}, {2 * g * cdouble(1, 0), 2 * g * cdouble(0, 0.4)}, {0.1, 0}, 0, 0},
+        {{{1000, g}, {1015, g}, {1030, g}},
+         {2 * g * cdouble(1, 0), 2 * g * cdouble(0.5, 0.5), 2 * g * cdouble(0, -0.7)}, {0.05, 0.05}, 0, 0},
+        {{{1000, g}, {1200, g}}, {2 * g * cdouble(1, 0), 2 * g * cdouble(0, 0.3)}, {0.1, 0}, 0, 0}};
+    for (const Truth &t : cases)
+        for (bool magnitude : {false, true}) {
+            const double lo = t.F.front().real() - 8 * g, hi = t.F.back().real() + 8 * g;
+            Options o;
+            o.resonances = static_cast<int>(t.F.size());
+            const Result r = fit({synthetic(t, lo, hi, 401, 1e-3, rng, false, magnitude)}, o);
+            ASSERT_TRUE(r.converged);
+            for (std::size_t k = 0; k < t.F.size(); ++k) {
+                EXPECT_LT(std::fabs(r.modes[k].f - t.F[k].real()), 5 * r.modes[k].u_f)
+                    << t.F.size() << " " << magnitude << " " << k << ": " << r.modes[k].f;
+                EXPECT_LT(std::fabs(r.modes[k].g - t.F[k].imag()), 5 * r.modes[k].u_g)
+                    << t.F.size() << " " << magnitude << " " << k << ": " << r.modes[k].g;
+            }
+        }
+}
+
 // Two sweeps of one mode, different amplitudes and backgrounds, fitted
 // jointly: the result covers the truth and is tighter than either alone.
 TEST(Fit, JointSweeps) {

@@ -180,6 +180,12 @@ public:
         return r.squaredNorm();
     }
 
+    bool inside(double f) const {
+        for (const Data &d : data_)
+            if (f >= d.f.front() && f <= d.f.back()) return true;
+        return false;
+    }
+
     bool any_magnitude() const {
         for (const Data &d : data_)
             if (d.magnitude) return true;
@@ -227,19 +233,20 @@ public:
                 }
             }
             if (J != nullptr) {
+                // P v = v - Q (Q^H v) with the thin Q of M; P is complex-linear,
+                // so the derivative by q_k, i dM_k/dp_k c_k, projects to i P v.
+                const Eigen::MatrixXcd Q = qr.householderQ() * Eigen::MatrixXcd::Identity(N, M.cols());
                 Eigen::VectorXcd v(N);
                 for (int k = 0; k < k_; ++k) {
                     const cdouble F = pole(x, k);
-                    for (int i = 0; i < N; ++i) {
+                    for (int i = 0; i < N; ++i)
                         v[i] = (M(i, k) * c[k]) * ((2.0 * F) * column(d.f[i], F).inv) * h_;  // dM_k/dp_k c_k
-                    }
-                    for (int part = 0; part < 2; ++part) {  // p_k, then q_k (d/dq = i d/dp)
-                        const Eigen::VectorXcd dv = part == 0 ? v : Eigen::VectorXcd(v * I);
-                        const Eigen::VectorXcd pv = dv - M * qr.solve(dv);
-                        for (int i = 0; i < N; ++i) {
-                            (*J)(row + 2 * i, 2 * k + part) = pv[i].real();
-                            (*J)(row + 2 * i + 1, 2 * k + part) = pv[i].imag();
-                        }
+                    const Eigen::VectorXcd pv = v - Q * (Q.adjoint() * v);
+                    for (int i = 0; i < N; ++i) {
+                        (*J)(row + 2 * i, 2 * k) = pv[i].real();
+                        (*J)(row + 2 * i + 1, 2 * k) = pv[i].imag();
+                        (*J)(row + 2 * i, 2 * k + 1) = -pv[i].imag();
+                        (*J)(row + 2 * i + 1, 2 * k + 1) = pv[i].real();
                     }
                 }
             }
@@ -335,8 +342,9 @@ struct Solution {
     bool converged = false;
 };
 
-// Step 3: from the poles in x by variable projection where every sweep is
-// complex, then over all parameters (from there, one or two iterations).
+// Step 3: the poles by variable projection where every sweep is complex (the
+// linear parameters then follow for the converged poles), else, or where
+// that does not converge, over all parameters.
 Solution solve(const Problem &p, Eigen::VectorXd x, int max_evaluations) {
     using namespace Eigen::LevenbergMarquardtSpace;
     Solution s;
@@ -349,20 +357,37 @@ Solution solve(const Problem &p, Eigen::VectorXd x, int max_evaluations) {
         return status != ImproperInputParameters && status != TooManyFunctionEvaluation &&
                status != UserAsked;
     };
+    s.converged = false;
     if (!p.any_magnitude()) {
         Eigen::VectorXd theta = x.head(2 * p.k());
-        if (run(true, theta)) {
-            x.head(2 * p.k()) = theta;
-            p.linear_start(x);
-        }
+        s.converged = run(true, theta);
+        x.head(2 * p.k()) = theta;
+        p.linear_start(x);
     }
-    s.converged = run(false, x);
+    if (!s.converged) s.converged = run(false, x);
     s.ssr = p.sum_of_squares(x);
     if (!std::isfinite(s.ssr)) s.converged = false;
     for (int k = 0; k < p.k(); ++k)
         if (!(x[2 * k + 1] > 0)) s.converged = false;
     s.x = std::move(x);
     return s;
+}
+
+// Whether a converged solution leaves residuals that look like noise: every
+// pole inside the sweeps with g > 0, and no residual r with r^2 above
+// 2 ln(m) + 12 times the mean square (for normal noise the largest of m
+// squares is near 2 ln m times the mean; the margin makes a false alarm,
+// which costs only time, rare).
+bool fits_noise(const Problem &p, const Solution &s) {
+    if (!s.converged) return false;
+    for (int k = 0; k < p.k(); ++k) {
+        const cdouble F = p.pole(s.x, k);
+        if (!(F.imag() > 0) || !p.inside(F.real())) return false;
+    }
+    Eigen::VectorXd r(p.m());
+    p.evaluate(s.x, &r, nullptr);
+    const double mean = s.ssr / p.m();
+    return r.cwiseAbs2().maxCoeff() <= (2 * std::log(static_cast<double>(p.m())) + 12) * mean;
 }
 
 // Step 2: resonance frequency and half-width from the sweep's peak.
@@ -526,9 +551,11 @@ Result fit(const std::vector<Sweep> &sweeps, const Options &opt) {
             for (int k = 0; k < K; ++k) F.emplace_back(c1 + (k - (K - 1) / 2.0) * 0.6 * g1, 0.7 * g1);
             tried.push_back(solve(full, start_from(full, F), opt.max_evaluations));
         }
-        // Components added one at a time at the largest residual.
+        // Components added one at a time at the largest residual, where the
+        // spread start has not given a fit that leaves only noise.
         Solution step = sol;
-        for (int k = 2; k <= K; ++k) {
+        const bool more = !fits_noise(full, tried.front());
+        for (int k = 2; more && k <= K; ++k) {
             const Problem prev(data, k - 1, terms, f0, h), next(data, k, terms, f0, h);
             std::vector<cdouble> F = poles_of(prev, step.x);
             const Data &d = data[best];
@@ -544,7 +571,7 @@ Result fit(const std::vector<Sweep> &sweeps, const Options &opt) {
             F.emplace_back(at, gmin);
             step = solve(next, start_from(next, F), opt.max_evaluations);
         }
-        tried.push_back(step);
+        if (step.x.size() == full.n()) tried.push_back(step);
         const Solution *pick = nullptr;
         for (const Solution &t : tried)
             if (pick == nullptr || (t.converged && !pick->converged) ||

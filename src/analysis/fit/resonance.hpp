@@ -51,14 +51,19 @@
 //      Jacobian): the linear parameters are eliminated by the linear
 //      least-squares solution at each step, which takes an overlapping
 //      triplet to its minimum in about ten iterations instead of a hundred.
-//      Then all parameters together (one or two iterations from there, and
-//      the Jacobian of step 5).  Eigen is header-only and already a
+//      At its solution the linear parameters are the least-squares ones
+//      and the gradient of the full problem vanishes, so the full
+//      parameter set is iterated only for magnitude data or when the
+//      projection does not converge.  Eigen is header-only and already a
 //      dependency: the static Windows builds need nothing new, which decided
 //      the choice over Ceres or GSL.
-//   4. K > 1: the one-resonance fit is followed by two fits: from the K
-//      components spread by 0.6 g across the single resonance (widths 0.7 g),
-//      and from components added one at a time at the largest residual; the
-//      converged fit with the smaller sum of squares is kept.
+//   4. K > 1: the one-resonance fit is followed by a fit from the K
+//      components spread by 0.6 g across the single resonance (widths
+//      0.7 g).  Unless that converges with every pole inside the sweeps and
+//      residuals that look like noise (none with a square above
+//      2 ln(m) + 12 times the mean square), components are also added one at
+//      a time at the largest residual, and the converged fit with the
+//      smaller sum of squares is kept.
 //   5. Uncertainties: the covariance s^2 (J^T J)^{-1} at the solution (QR of
 //      J), with s^2 = (sum of squared residuals) / (m - n), m residuals and n
 //      parameters.  Weights (1 / sigma^2 per point) are relative: the
