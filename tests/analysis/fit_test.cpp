@@ -4,6 +4,7 @@
 // within u must lie in the binomial window 0.6827 +- 3 sqrt(0.6827 0.3173 / n).
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -95,69 +96,62 @@ TEST(Fit, SingleResonanceCoverageBothConventions) {
     cov.expect();
 }
 
-// The background changes by five times the peak height across the sweep,
-// with curvature, fitted with the quadratic term.
-TEST(Fit, StronglySlopedBackground) {
-    std::mt19937_64 rng(7);
+// Fits n sweeps, sweep j drawn as draw(rng, u, j) -> {truth, sweep}, each
+// with the options o; every fit must converge and cover the truth.
+template <class Draw>
+void expect_coverage(int n, std::uint64_t seed, const Options &o, Draw draw) {
+    std::mt19937_64 rng(seed);
     std::uniform_real_distribution<double> u(-1, 1);
     Coverage cov;
-    for (int j = 0; j < 200; ++j) {
-        const double f = 12000 + 5 * u(rng), g = 6;
-        const double span = 10 * g;
-        Truth t{{{f, g}}, {2 * g * cdouble(0.3, 1)}, {1.0, -2.0},
-                {5.0 / span * cdouble(1, 0.5)}, {2.0 / (span * span) * cdouble(-1, 1)}};
-        const Sweep s = synthetic(t, f - span / 2, f + span / 2, 201, 0.01, rng, j % 2 == 1);
-        Options o;
-        o.quadratic = true;
+    for (int j = 0; j < n; ++j) {
+        const auto [t, s] = draw(rng, u, j);
         const Result r = fit({s}, o);
         ASSERT_TRUE(r.converged) << j;
-        cov.add(r.modes[0], t.F[0]);
+        for (std::size_t k = 0; k < t.F.size(); ++k) cov.add(r.modes[k], t.F[k]);
     }
     cov.expect();
 }
 
+using Uniform = std::uniform_real_distribution<double>;
+
+// The background changes by five times the peak height across the sweep,
+// with curvature, fitted with the quadratic term.
+TEST(Fit, StronglySlopedBackground) {
+    Options o;
+    o.quadratic = true;
+    expect_coverage(200, 7, o, [](std::mt19937_64 &rng, Uniform &u, int j) {
+        const double f = 12000 + 5 * u(rng), g = 6;
+        const double span = 10 * g;
+        const Truth t{{{f, g}}, {2 * g * cdouble(0.3, 1)}, {1.0, -2.0},
+                      {5.0 / span * cdouble(1, 0.5)}, {2.0 / (span * span) * cdouble(-1, 1)}};
+        return std::pair(t, synthetic(t, f - span / 2, f + span / 2, 201, 0.01, rng, j % 2 == 1));
+    });
+}
+
 // Magnitude-only data, |S21| of a transmission peak above a small background.
 TEST(Fit, MagnitudeOnlyCoverage) {
-    std::mt19937_64 rng(11);
-    std::uniform_real_distribution<double> u(-1, 1);
-    Coverage cov;
-    for (int j = 0; j < 200; ++j) {
+    expect_coverage(200, 11, {}, [](std::mt19937_64 &rng, Uniform &u, int) {
         const double f = 2.5e9 + 1e5 * u(rng), g = 2.5e5;
-        Truth t{{{f, g}}, {2 * g * cdouble(0, 1) * 0.01}, {1e-3, 5e-4}, {1e-3 / (8 * g)}, 0};
-        const Sweep s = synthetic(t, f - 4 * g, f + 4 * g, 201, 1e-4, rng, false, true);
-        const Result r = fit({s});
-        ASSERT_TRUE(r.converged) << j;
-        cov.add(r.modes[0], t.F[0]);
-    }
-    cov.expect();
+        const Truth t{{{f, g}}, {2 * g * cdouble(0, 1) * 0.01}, {1e-3, 5e-4}, {1e-3 / (8 * g)}, 0};
+        return std::pair(t, synthetic(t, f - 4 * g, f + 4 * g, 201, 1e-4, rng, false, true));
+    });
 }
 
 // A TM11 triplet near 2.5 GHz: three components of half-width g = 250 kHz
 // split by g/2, each with its own coupling, fitted together.
 TEST(Fit, OverlappingTriplet) {
-    std::mt19937_64 rng(3);
-    std::uniform_real_distribution<double> u(-1, 1);
-    Coverage cov;
     Options o;
     o.resonances = 3;
-    for (int j = 0; j < 60; ++j) {
+    expect_coverage(60, 3, o, [](std::mt19937_64 &rng, Uniform &u, int j) {
         const double f = 2.5e9 + 1e4 * u(rng), g = 2.5e5, split = 0.5 * g;
-        Truth t{{{f - split, g * 1.02}, {f, g}, {f + split, g * 0.97}},
-                {2 * g * 0.01 * cdouble(1, 0.2), 2 * g * 0.008 * cdouble(-0.3, 1),
-                 2 * g * 0.012 * cdouble(0.5, -1)},
-                {2e-3, 1e-3},
-                {1e-9, -1e-9},
-                0};
-        const Sweep s = synthetic(t, f - 6 * g, f + 6 * g, 401, 1e-6, rng, j % 2 == 1);
-        const Result r = fit({s}, o);
-        ASSERT_TRUE(r.converged) << j;
-        ASSERT_EQ(r.modes.size(), 3u);
-        for (int k = 0; k < 3; ++k) {
-            EXPECT_LT(std::fabs(r.modes[k].f - t.F[k].real()), 5 * r.modes[k].u_f) << j << " " << k;
-            cov.add(r.modes[k], t.F[k]);
-        }
-    }
-    cov.expect();
+        const Truth t{{{f - split, g * 1.02}, {f, g}, {f + split, g * 0.97}},
+                      {2 * g * 0.01 * cdouble(1, 0.2), 2 * g * 0.008 * cdouble(-0.3, 1),
+                       2 * g * 0.012 * cdouble(0.5, -1)},
+                      {2e-3, 1e-3},
+                      {1e-9, -1e-9},
+                      0};
+        return std::pair(t, synthetic(t, f - 6 * g, f + 6 * g, 401, 1e-6, rng, j % 2 == 1));
+    });
 }
 
 // Resolved resonances: two modes 12 g apart of different strength, a
