@@ -602,6 +602,9 @@ def test_fit():
         with open(path("bin.s2p"), "wb") as f:
             f.write(b"# HZ S RI\n\x00\x01\x02")
         expect_error(["fit", path("bin.s2p")], f"velk fit: {path('bin.s2p')}: not a text file")
+        with open(path("huge.csv"), "wb") as f:
+            f.write(b"f,re,im\n" + b" " * (64 << 20))
+        expect_error(["fit", path("huge.csv")], f"velk fit: {path('huge.csv')}: too large (more than 64 MiB)\n")
         with open(path("far.csv"), "w", encoding="utf-8") as f:
             f.write("f,re,im\n" + "".join(f"{x},{1 / (x - 900)},0\n" for x in range(1000, 1040)))
         expect_error(["fit", path("far.csv")], f"velk fit: {path('far.csv')}: the fitted resonance at")
