@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <new>
 
 #include <nlohmann/json.hpp>
 
@@ -174,6 +175,9 @@ int FitCommand::run(std::ostream &out, std::ostream &err) const {
         }
         current = into_;
         if (!into_.empty()) write_into(into_, fits.front().result, point_.value_or(0), *mode_, triplet_);
+    } catch (const std::bad_alloc &) {
+        err << "velk fit: " << current << ": not enough memory for the fit\n";
+        return input_error;
     } catch (const nlohmann::json::exception &e) {
         err << "velk fit: " << current << ": " << e.what() << '\n';
         return input_error;

@@ -45,7 +45,7 @@ struct Data {
     std::vector<cdouble> d;
     std::vector<double> weight;
     bool magnitude = false;
-    double scale = 1, f_ref = 0, half = 1;  // x = (f - f_ref) / half
+    double scale = 1, f_ref = 0, half = 1;  // t = (f - f_ref) / half
 };
 
 // The problem for K resonances: parameter layout and residuals.
@@ -465,6 +465,11 @@ void check(const std::vector<Sweep> &sweeps, const Options &opt) {
     if (opt.resonances < 1 || opt.resonances > 16)
         throw InputError("the number of resonances must be 1 to 16, not " +
                          std::to_string(opt.resonances));
+    std::size_t total = 0;
+    for (const Sweep &w : sweeps) total += w.f.size();
+    if (total > max_points)
+        throw InputError("too many points: " + std::to_string(total) + " over all sweeps (at most " +
+                         std::to_string(max_points) + ")");
     for (std::size_t s = 0; s < sweeps.size(); ++s) {
         const Sweep &w = sweeps[s];
         const std::string where = "sweep " + std::to_string(s + 1);

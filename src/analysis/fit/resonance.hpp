@@ -73,12 +73,13 @@
 // Warnings: the fit did not converge; a resonance's g <= 0; the sweeps do not
 // reach f_k - 2 g_k or f_k + 2 g_k; the parameters are not determined (a
 // singular Jacobian, as when two components coincide).  Errors (InputError):
-// fewer residuals than parameters plus one, non-finite data, a fitted
-// resonance outside the sweeps.
+// fewer residuals than parameters plus one, more than max_points points,
+// non-finite data, a fitted resonance outside the sweeps.
 //
-// Results are reproducible bit for bit on one platform (a fixed order of
-// operations, no contraction); the solver's iterations make them differ
-// across platforms only within the convergence tolerance (relative 1.5e-8).
+// Results repeat bit for bit in one build (a fixed order of operations, no
+// contraction).  Eigen's vectorised sums follow the instruction set a build
+// targets, so other builds agree within the convergence tolerance (relative
+// 1.5e-8 in the parameters), not to the bit.
 #pragma once
 
 #include <complex>
@@ -135,6 +136,8 @@ struct Result {
     bool converged = false;
     std::vector<std::string> warnings;
 };
+
+constexpr std::size_t max_points = 10000000;  // over all sweeps of one fit
 
 // Fits the sweeps; throws InputError (uncertainty.hpp) for data that cannot
 // be fitted.
