@@ -28,6 +28,12 @@ std::string convention_name(Convention c) {
     return c == Convention::negative ? "exp(-i 2 pi f t)" : "exp(+i 2 pi f t)";
 }
 
+// The CSV and JSON name of the data's convention.
+std::string convention_key(const Result &r) {
+    if (r.magnitude_only) return "magnitude";
+    return r.convention == Convention::negative ? "negative" : "positive";
+}
+
 // Decimals that show an uncertainty u with two significant digits.
 int decimals_for(double u) {
     if (!(u > 0) || !std::isfinite(u)) return 6;
@@ -53,7 +59,8 @@ std::string table_report(const std::vector<FitReport> &fits) {
         const Result &r = fr.result;
         out << "\nsweep " << joined(fr.files, ", ") << ": " << r.points << " points, "
             << r.iterations << " iterations, " << (r.converged ? "converged" : "NOT CONVERGED")
-            << ", data convention " << convention_name(r.convention) << "\n";
+            << (r.magnitude_only ? ", magnitude only" : ", data convention " + convention_name(r.convention))
+            << "\n";
         out << pad("mode", 6) << pad("f / Hz", 22) << pad("u(f) / Hz", 12) << pad("g / Hz", 18)
             << pad("u(g) / Hz", 12) << pad("r(f,g)", 8) << pad("Q", 14) << pad("u(Q)", 10) << "\n";
         for (std::size_t k = 0; k < r.modes.size(); ++k) {
@@ -88,7 +95,7 @@ std::string csv_report(const std::vector<FitReport> &fits) {
                 << round_trip(m.r_fg) << ',' << round_trip(m.q) << ',' << round_trip(m.u_q) << ','
                 << round_trip(r.rms) << ',' << r.points << ',' << r.iterations << ','
                 << (r.converged ? "true" : "false") << ','
-                << (r.convention == Convention::negative ? "negative" : "positive") << ','
+                << convention_key(r) << ','
                 << quoted(joined(r.warnings, "; ")) << "\n";
         }
     }
@@ -107,7 +114,7 @@ std::string json_report(const std::vector<FitReport> &fits) {
         f["parameters"] = r.parameters;
         f["iterations"] = r.iterations;
         f["converged"] = r.converged;
-        f["convention"] = r.convention == Convention::negative ? "negative" : "positive";
+        f["convention"] = convention_key(r);
         f["rms"] = r.rms;
         f["modes"] = nlohmann::ordered_json::array();
         for (const Resonance &m : r.modes)

@@ -520,6 +520,7 @@ Result fit(const std::vector<Sweep> &sweeps, const Options &opt) {
 
     Result res;
     res.convention = convention;
+    res.magnitude_only = all_magnitude;
     const Problem one(data, 1, terms, f0, h);
     const int m = one.m();
     {

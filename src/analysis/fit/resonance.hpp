@@ -129,6 +129,7 @@ struct Result {
     std::vector<Resonance> modes;      // ascending frequency
     std::vector<Background> sweeps;
     Convention convention = Convention::positive;  // as fitted (never detect)
+    bool magnitude_only = false;  // every sweep (the convention does not apply)
     double rms = 0;            // sqrt(sum of squared residuals / m)
     std::size_t points = 0;    // frequencies over all sweeps
     std::size_t residuals = 0, parameters = 0;
