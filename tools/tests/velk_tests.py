@@ -9,14 +9,17 @@
             input and output
   reduce    velk reduce: expected output, formats, Monte Carlo, input errors
   generated the reduction example is what its generator (--make) writes
+  fit       velk fit: synthetic sweeps in each format, the reports, --into, errors
 """
 import argparse
+import cmath
 import copy
 import csv
 import io
 import json
 import math
 import os
+import random
 import re
 import struct
 import subprocess
@@ -508,6 +511,126 @@ def test_generated():
     with open(os.path.join(EXAMPLES, "reduce.json"), encoding="utf-8") as f:
         check(out == f.read(), "reduce_example.json differs from what velk_make_reduce_example writes")
 
+# --------------------------------------------------------------------- fit
+def resonance_sweep(path, form, truth, lo, hi, n, noise, seed):
+    """A synthetic sweep of the model with seeded noise, written as FORM (csv,
+    polar: magnitude and phase, s2p-ri, s2p-db).  truth: [(F, A)], B."""
+    rng = random.Random(seed)
+    poles, b = truth
+    with open(path, "w", encoding="utf-8") as f:
+        f.write({"csv": "frequency_Hz,re,im\n", "polar": "f [kHz]  mag  phase_deg\n",
+                 "s2p-ri": "! synthetic\n# MHz S RI R 50\n", "s2p-db": "# Hz DB\n"}[form])
+        for i in range(n):
+            x = lo + (hi - lo) * i / (n - 1)
+            w = sum(1j * x * a / ((x - p) * (x + p)) for p, a in poles) + b
+            w += complex(rng.gauss(0, noise), rng.gauss(0, noise))
+            if form == "csv":
+                f.write(f"{x!r},{w.real!r},{w.imag!r}\n")
+            elif form == "polar":
+                f.write(f"{x / 1e3!r} {abs(w)!r} {math.degrees(cmath.phase(w))!r}\n")
+            elif form == "s2p-ri":
+                f.write(f"{x / 1e6!r} 0 0 {w.real!r} {w.imag!r} 0 0 0 0\n")
+            else:
+                f.write(f"{x!r} 0 0 {20 * math.log10(abs(w))!r} {math.degrees(cmath.phase(w))!r} 0 0 0 0\n")
+
+
+def fit_json(*args):
+    code, out, err = run("fit", *args, "--format", "json")
+    check(code == 0, f"velk fit {args} exits {code}: {err}")
+    return json.loads(out)["fits"]
+
+
+def test_fit():
+    acoustic = ([(complex(4401.38, 1.60), 3.2 * cmath.exp(0.4j))], 0.05 - 0.02j)
+    g = 4.5e4
+    triplet = ([(complex(2617.885e6, g), 2 * g * 0.01), (complex(2617.885e6 + g / 2, g), 2 * g * 0.008j),
+                (complex(2617.885e6 + g, g), 2 * g * (0.006 - 0.006j))], 1e-3)
+    with tempfile.TemporaryDirectory() as tmp:
+        path = lambda name: os.path.join(tmp, name)
+        # One acoustic sweep in two table forms: the same fit; the truth within 4 u.
+        for name, form in (("a.csv", "csv"), ("a.txt", "polar")):
+            resonance_sweep(path(name), form, acoustic, 4390.0, 4413.0, 201, 0.01, 1)
+        fa, fb = fit_json(path("a.csv")), fit_json(path("a.txt"))
+        for key in ("f_Hz", "u_f_Hz", "g_Hz", "u_g_Hz"):
+            check(math.isclose(fa[0]["modes"][0][key], fb[0]["modes"][0][key], rel_tol=1e-9),
+                  f"{key}: csv and polar text differ")
+        m = fa[0]["modes"][0]
+        check(abs(m["f_Hz"] - 4401.38) < 4 * m["u_f_Hz"] and abs(m["g_Hz"] - 1.60) < 4 * m["u_g_Hz"],
+              f"acoustic fit {m} far from the truth")
+        check(fa[0]["converged"] and fa[0]["points"] == 201 and fa[0]["warnings"] == [], f"{fa[0]}")
+        # The table and CSV show the JSON's values.
+        code, table, err = run("fit", path("a.csv"))
+        check(code == 0 and "f / Hz" in table and "u(g) / Hz" in table, f"table: {err}{table}")
+        check(f"{m['f_Hz']:.3f}" in table, f"table lacks f = {m['f_Hz']:.3f}: {table}")
+        code, out, err = run("fit", path("a.csv"), path("a.txt"), "--format", "csv")
+        rows = list(csv.DictReader(io.StringIO(out)))
+        check(code == 0 and len(rows) == 2, f"csv: {err}{out}")
+        check(float(rows[0]["f_Hz"]) == m["f_Hz"] and float(rows[0]["Q"]) == m["Q"], "csv and json differ")
+        # Both sweeps jointly: one fit of two files, smaller uncertainty.
+        joint = fit_json(path("a.csv"), path("a.txt"), "--joint")
+        check(len(joint) == 1 and joint[0]["points"] == 402, f"joint: {joint}")
+        # A triplet from Touchstone RI and DB files: the same fit.
+        resonance_sweep(path("t.s2p"), "s2p-ri", triplet, 2617.6e6, 2618.2e6, 401, 1e-6, 2)
+        resonance_sweep(path("u.S2P"), "s2p-db", triplet, 2617.6e6, 2618.2e6, 401, 1e-6, 2)
+        ta, tb = fit_json(path("t.s2p"), "--triplet"), fit_json(path("u.S2P"), "--triplet")
+        check(len(ta[0]["modes"]) == 3, f"triplet: {ta}")
+        for (p, _), ma, mb in zip(triplet[0], ta[0]["modes"], tb[0]["modes"]):
+            check(abs(ma["f_Hz"] - p.real) < 5 * ma["u_f_Hz"], f"triplet component {ma} far from {p}")
+            check(math.isclose(ma["f_Hz"], mb["f_Hz"], rel_tol=1e-12, abs_tol=1e-6 * ma["u_f_Hz"]),
+                  "RI and DB differ")
+        # --into: the acoustic mode (0,2) of state point 0 and the TM11 triplet.
+        with open(os.path.join(EXAMPLES, "reduce.json"), encoding="utf-8") as f:
+            doc = json.load(f)
+        with open(path("m.json"), "w", encoding="utf-8") as f:
+            json.dump(doc, f)
+        code, out, err = run("fit", path("a.csv"), "--into", path("m.json"), "--point", "0", "--mode", "2")
+        check(code == 0, f"--into: {err}")
+        code, out, err = run("fit", path("t.s2p"), "--triplet", "--into", path("m.json"), "--mode", "1")
+        check(code == 0, f"--into --triplet: {err}")
+        with open(path("m.json"), encoding="utf-8") as f:
+            new = json.load(f)
+        mode2 = [x for x in new["state_points"][0]["modes"] if x["n"] == 2]
+        check(mode2 == [{"n": 2, "frequency_Hz": {"value": m["f_Hz"], "u": m["u_f_Hz"]},
+                         "half_width_Hz": {"value": m["g_Hz"], "u": m["u_g_Hz"]}}], f"written mode: {mode2}")
+        tm11 = [t for t in new["microwave"]["triplets"] if t["mode"] == 1][0]
+        check([x["value"] for x in tm11["frequencies_Hz"]] == [x["f_Hz"] for x in ta[0]["modes"]],
+              f"written triplet: {tm11}")
+        expected = copy.deepcopy(doc)
+        for x in expected["state_points"][0]["modes"]:
+            if x["n"] == 2:
+                x["frequency_Hz"] = {"value": m["f_Hz"], "u": m["u_f_Hz"]}
+                x["half_width_Hz"] = {"value": m["g_Hz"], "u": m["u_g_Hz"]}
+        for t in expected["microwave"]["triplets"]:
+            if t["mode"] == 1:
+                t["frequencies_Hz"] = [{"value": x["f_Hz"], "u": x["u_f_Hz"]} for x in ta[0]["modes"]]
+                t["half_widths_Hz"] = [{"value": x["g_Hz"], "u": x["u_g_Hz"]} for x in ta[0]["modes"]]
+        check(new == expected, "--into changed more than the fitted values")
+        code, out, err = run("reduce", path("m.json"))
+        check(code == 0, f"velk reduce of the written input: {err}")
+        # Errors: exit 2, a message naming the file (and line), nothing on standard output.
+        with open(path("bad.csv"), "w", encoding="utf-8") as f:
+            f.write("f,re,im\n1,0,0\n3,0,0\n2,0,0\n")
+        expect_error(["fit", path("bad.csv")],
+                     f"velk fit: {path('bad.csv')}:4: the frequency is below the previous one")
+        expect_error(["fit", path("a.csv"), path("none.csv")],
+                     f"velk fit: {path('none.csv')}: cannot open: No such file or directory\n")
+        with open(path("bin.s2p"), "wb") as f:
+            f.write(b"# HZ S RI\n\x00\x01\x02")
+        expect_error(["fit", path("bin.s2p")], f"velk fit: {path('bin.s2p')}: not a text file")
+        with open(path("huge.csv"), "wb") as f:
+            f.write(b"f,re,im\n" + b" " * (64 << 20))
+        expect_error(["fit", path("huge.csv")], f"velk fit: {path('huge.csv')}: too large (more than 64 MiB)\n")
+        with open(path("far.csv"), "w", encoding="utf-8") as f:
+            f.write("f,re,im\n" + "".join(f"{x},{1 / (x - 900)},0\n" for x in range(1000, 1040)))
+        expect_error(["fit", path("far.csv")], f"velk fit: {path('far.csv')}: the fitted resonance at")
+        expect_error(["fit", path("a.csv"), "--into", path("m.json"), "--mode", "2"],
+                     "velk fit: --into with an acoustic mode needs --point\n")
+        expect_error(["fit", path("a.csv"), "--into", path("m.json"), "--point", "99", "--mode", "2"],
+                     f"velk fit: {path('m.json')}: no state_points[99]\n")
+        expect_error(["fit", path("a.csv"), "--triplet", "--modes", "2"], "velk: ")
+        expect_error(["fit"], "velk: ")
+        expect_error(["fit", path("a.csv"), "--format", "xml"], "--format")
+
 
 MAKE = None
 
@@ -517,7 +640,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--velk", required=True)
     ap.add_argument("--make")
-    ap.add_argument("group", choices=["expected", "formats", "errors", "call", "docs", "reduce", "generated"])
+    ap.add_argument("group", choices=["expected", "formats", "errors", "call", "docs", "reduce", "generated", "fit"])
     a = ap.parse_args()
     VELK = a.velk
     MAKE = a.make

@@ -2,6 +2,8 @@
 //   velk budget [FILE] [--format table|csv|json]   correction budget of a resonator
 //   velk reduce [FILE] [--format F] [--monte-carlo N] [--seed S]
 //                                                 radius, speed of sound, temperature
+//   velk fit SWEEP... [--modes N|--triplet] [--format F] [--into FILE --point K --mode N]
+//                                                 resonances from measured sweeps (fit_command.hpp)
 //   velk example [budget|reduce]                  a built-in example's input
 //   velk gas NAME --temperature T --pressure P [--format F]
 //                                                 gas properties from reference equations
@@ -27,6 +29,7 @@
 
 #include "call.hpp"
 #include "document.hpp"
+#include "fit_command.hpp"
 #include "gas_report.hpp"
 #include "report.hpp"
 #include "velk/velk.h"
@@ -147,6 +150,8 @@ int main(int argc, char **argv) {
         ->check(CLI::Range(std::size_t{1}, std::size_t{10000000}));
     reduce_cmd->add_option("--seed", seed, "seed of the Monte Carlo generator (default 1)");
 
+    FitCommand fit_cmd(app);
+
     std::string which = "budget";
     CLI::App *example_cmd =
         app.add_subcommand("example", "Print a built-in example's input (JSON)");
@@ -184,6 +189,8 @@ int main(int argc, char **argv) {
         status = budget(file, format);
     } else if (reduce_cmd->parsed()) {
         status = reduce(rfile, rformat, trials, seed);
+    } else if (fit_cmd.parsed()) {
+        status = fit_cmd.run(std::cout, std::cerr);
     } else if (call_cmd->parsed()) {
         status = run_call(name, call_cmd->remaining(), std::cout, std::cerr);
     } else if (app.got_subcommand("list")) {

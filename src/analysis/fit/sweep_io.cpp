@@ -1,0 +1,319 @@
+// Sweep file readers; the formats and checks are described in sweep_io.hpp.
+#include "fit/sweep_io.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "uncertainty.hpp"
+
+namespace velk::analysis::fit {
+namespace {
+
+// The file's lines with their numbers; rejects empty and binary text.
+class Lines {
+public:
+    Lines(const std::string &text, const std::string &name) : text_(text), name_(name) {
+        if (text.find_first_not_of(" \t\r\n") == std::string::npos) throw InputError(name + ": empty file");
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+                char buf[80];
+                std::snprintf(buf, sizeof buf, ": not a text file (byte 0x%02x at offset %zu)", c, i);
+                throw InputError(name + buf);
+            }
+        }
+    }
+
+    // The next line (without its end of line), false at the end.
+    bool next(std::string_view &line) {
+        if (pos_ >= text_.size()) return false;
+        std::size_t end = text_.find('\n', pos_);
+        if (end == std::string::npos) end = text_.size();
+        line = std::string_view(text_).substr(pos_, end - pos_);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        pos_ = end + 1;
+        ++number_;
+        return true;
+    }
+
+    // "FILE:LINE: what"
+    [[noreturn]] void fail(const std::string &what) const {
+        throw InputError(name_ + ":" + std::to_string(number_) + ": " + what);
+    }
+
+private:
+    const std::string &text_;
+    const std::string &name_;
+    std::size_t pos_ = 0, number_ = 0;
+};
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+// Fields separated by sep, or by runs of spaces and tabs when sep is 0.
+std::vector<std::string_view> split(std::string_view line, char sep) {
+    std::vector<std::string_view> out;
+    if (sep != 0) {
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t at = line.find(sep, start);
+            out.push_back(trim(line.substr(start, at == line.npos ? line.npos : at - start)));
+            if (at == line.npos) break;
+            start = at + 1;
+        }
+        return out;
+    }
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > start) out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+std::string shown(std::string_view field) {
+    std::string s(field.substr(0, 40));
+    return "\"" + s + (field.size() > 40 ? "...\"" : "\"");
+}
+
+// A finite number filling the whole field.
+double number(std::string_view field, const Lines &at, const std::string &what) {
+    const char *b = field.data(), *e = b + field.size();
+    if (b != e && *b == '+') ++b;  // from_chars does not take a leading '+'
+    double v = 0;
+    const auto r = std::from_chars(b, e, v);
+    if (field.empty() || r.ec == std::errc::invalid_argument || r.ptr != e)
+        at.fail(what + " is not a number: " + shown(field));
+    if (r.ec == std::errc::result_out_of_range || !std::isfinite(v))
+        at.fail(what + " is not finite: " + shown(field));
+    return v;
+}
+
+std::string lower(std::string_view s) {
+    std::string out;
+    for (char c : s) out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return out;
+}
+
+bool ends_with(const std::string &s, std::string_view tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// |w| e^{i deg} with the angle in degrees.
+cdouble from_polar(double magnitude, double degrees) {
+    return std::polar(magnitude, degrees * (std::numbers::pi / 180.0));
+}
+
+double from_db(double db) { return std::pow(10.0, db / 20.0); }
+
+// Appends a point after the checks that do not depend on the format.
+void add_point(Sweep &s, double f, cdouble w, const Lines &at) {
+    if (!(f > 0)) at.fail("the frequency must be positive");
+    if (!s.f.empty() && f == s.f.back()) at.fail("repeated frequency (the frequencies must be strictly ascending)");
+    if (!s.f.empty() && f < s.f.back()) at.fail("the frequency is below the previous one (the frequencies must be strictly ascending)");
+    if (!std::isfinite(w.real()) || !std::isfinite(w.imag())) at.fail("the value is not finite");
+    if (s.f.size() >= max_sweep_points) at.fail("too many points (at most " + std::to_string(max_sweep_points) + ")");
+    s.f.push_back(f);
+    s.w.push_back(w);
+}
+
+void check_count(const Sweep &s, const std::string &name) {
+    if (s.f.size() < 5) throw InputError(name + ": too few points (" + std::to_string(s.f.size()) + "; at least 5)");
+}
+
+enum class Column { ignored, frequency, real, imag, magnitude, phase, sigma };
+
+struct Named {
+    Column kind = Column::ignored;
+    double scale = 1;    // frequency unit
+    bool db = false;     // magnitude in dB
+};
+
+Named column_of(std::string_view header) {
+    std::string n;
+    for (char c : lower(header))
+        if (c != ' ' && c != '\t' && c != '(' && c != ')' && c != '[' && c != ']' && c != '_' &&
+            c != '-' && c != '/')
+            n += c;
+    for (std::size_t at; (at = n.find("s21")) != std::string::npos;) n.erase(at, 3);
+    Named r;
+    static const std::pair<std::string_view, double> units[] = {
+        {"ghz", 1e9}, {"mhz", 1e6}, {"khz", 1e3}, {"hz", 1.0}};
+    for (const auto &[unit, scale] : units)
+        if (ends_with(n, unit)) {
+            const std::string base = n.substr(0, n.size() - unit.size());
+            if (base == "f" || base == "freq" || base == "frequency") return {Column::frequency, scale, false};
+        }
+    if (n == "f" || n == "freq" || n == "frequency") return {Column::frequency, 1.0, false};
+    if (ends_with(n, "db")) {
+        const std::string base = n.substr(0, n.size() - 2);
+        if (base.empty() || base == "mag" || base == "magnitude" || base == "abs" || base == "amplitude" ||
+            base == "amp")
+            return {Column::magnitude, 1.0, true};
+    }
+    if (n == "deg") return {Column::phase, 1, false};
+    if (ends_with(n, "deg")) n.erase(n.size() - 3);
+    for (std::string_view s : {"re", "real", "u", "x", "inphase"})
+        if (n == s) return {Column::real, 1, false};
+    for (std::string_view s : {"im", "imag", "imaginary", "v", "y", "quadrature"})
+        if (n == s) return {Column::imag, 1, false};
+    for (std::string_view s : {"mag", "magnitude", "abs", "amplitude", "amp"})
+        if (n == s) return {Column::magnitude, 1, false};
+    for (std::string_view s : {"phase", "ph", "arg", "angle", "phi"})
+        if (n == s) return {Column::phase, 1, false};
+    for (std::string_view s : {"sigma", "sd", "std", "noise"})
+        if (n == s) return {Column::sigma, 1, false};
+    return r;
+}
+
+}  // namespace
+
+Sweep read_table(const std::string &text, const std::string &name) {
+    Lines lines(text, name);
+    std::string_view line;
+    std::vector<Named> cols;
+    char sep = 0;
+    while (lines.next(line)) {
+        const std::string_view t = trim(line);
+        if (t.empty() || t.front() == '#') continue;
+        sep = t.find(',') != t.npos ? ',' : t.find(';') != t.npos ? ';' : 0;
+        // Whitespace headers: a unit in brackets belongs to the name before it.
+        std::vector<std::string> names;
+        for (std::string_view h : split(t, sep)) {
+            if (sep == 0 && !names.empty() && (h.front() == '(' || h.front() == '['))
+                names.back() += h;
+            else
+                names.emplace_back(h);
+        }
+        for (const std::string &h : names) cols.push_back(column_of(h));
+        break;
+    }
+    if (cols.empty()) throw InputError(name + ": no header line naming the columns");
+    std::optional<std::size_t> cf, cre, cim, cmag, cph, csig;
+    for (std::size_t j = 0; j < cols.size(); ++j) {
+        std::optional<std::size_t> *slot = nullptr;
+        switch (cols[j].kind) {
+            case Column::frequency: slot = &cf; break;
+            case Column::real: slot = &cre; break;
+            case Column::imag: slot = &cim; break;
+            case Column::magnitude: slot = &cmag; break;
+            case Column::phase: slot = &cph; break;
+            case Column::sigma: slot = &csig; break;
+            case Column::ignored: break;
+        }
+        if (slot == nullptr) continue;
+        if (slot->has_value()) lines.fail("two columns of the same quantity (column " + std::to_string(j + 1) + ")");
+        *slot = j;
+    }
+    if (!cf) lines.fail("the header names no frequency column (f, freq or frequency, in Hz)");
+    const bool parts = cre && cim;
+    if (!parts && !cmag)
+        lines.fail("the header names neither real and imaginary parts (re, im) nor a magnitude (mag, dB)");
+    if (parts && cmag) lines.fail("the header names both real and imaginary parts and a magnitude");
+    if (cph && !cmag) lines.fail("a phase column without a magnitude column");
+
+    Sweep s;
+    s.magnitude_only = !parts && !cph;
+    const std::size_t width = cols.size();
+    const double fscale = cols[*cf].scale;
+    while (lines.next(line)) {
+        const std::string_view t = trim(line);
+        if (t.empty() || t.front() == '#') continue;
+        const std::vector<std::string_view> fields = split(t, sep);
+        if (fields.size() != width)
+            lines.fail(std::to_string(fields.size()) + " fields, the header names " + std::to_string(width));
+        const double f = number(fields[*cf], lines, "the frequency") * fscale;
+        cdouble w;
+        if (parts) {
+            w = {number(fields[*cre], lines, "the real part"), number(fields[*cim], lines, "the imaginary part")};
+        } else {
+            const double m = number(fields[*cmag], lines, "the magnitude");
+            const double mag = cols[*cmag].db ? from_db(m) : m;
+            if (!(mag >= 0)) lines.fail("the magnitude is negative");
+            w = cph ? from_polar(mag, number(fields[*cph], lines, "the phase")) : cdouble(mag, 0.0);
+        }
+        add_point(s, f, w, lines);
+        if (csig) {
+            const double u = number(fields[*csig], lines, "the standard deviation");
+            if (!(u > 0)) lines.fail("the standard deviation must be positive");
+            s.sigma.push_back(u);
+        }
+    }
+    check_count(s, name);
+    return s;
+}
+
+Sweep read_touchstone(const std::string &text, const std::string &name) {
+    Lines lines(text, name);
+    std::string_view line;
+    double fscale = 1e9;
+    enum class Form { ri, ma, db } form = Form::ma;
+    bool options = false;
+    Sweep s;
+    while (lines.next(line)) {
+        line = trim(line.substr(0, line.find('!')));
+        if (line.empty()) continue;
+        if (line.front() == '#') {
+            if (options) continue;  // only the first option line counts
+            options = true;
+            const std::vector<std::string_view> tok = split(line.substr(1), 0);
+            for (std::size_t j = 0; j < tok.size(); ++j) {
+                const std::string t = lower(tok[j]);
+                if (t == "hz") fscale = 1;
+                else if (t == "khz") fscale = 1e3;
+                else if (t == "mhz") fscale = 1e6;
+                else if (t == "ghz") fscale = 1e9;
+                else if (t == "s") {
+                } else if (t == "y" || t == "z" || t == "h" || t == "g")
+                    lines.fail("only S-parameters are read, not " + std::string(tok[j]));
+                else if (t == "ri") form = Form::ri;
+                else if (t == "ma") form = Form::ma;
+                else if (t == "db") form = Form::db;
+                else if (t == "r" && j + 1 < tok.size()) {
+                    if (!(number(tok[++j], lines, "the reference resistance") > 0))
+                        lines.fail("the reference resistance must be positive");
+                } else
+                    lines.fail("unknown option " + shown(tok[j]));
+            }
+            continue;
+        }
+        if (line.front() == '[') lines.fail("Touchstone 2 keywords are not read: " + shown(line));
+        const std::vector<std::string_view> fields = split(line, 0);
+        if (fields.size() == 5 && !s.f.empty() &&
+            number(fields[0], lines, "the frequency") * fscale <= s.f.back())
+            break;  // noise parameters
+        if (fields.size() != 9)
+            lines.fail(std::to_string(fields.size()) + " numbers, a two-port line has 9 "
+                       "(frequency and S11 S21 S12 S22)");
+        double v[9];
+        for (int j = 0; j < 9; ++j)
+            v[j] = number(fields[j], lines, j == 0 ? "the frequency" : "value " + std::to_string(j + 1));
+        const double a = v[3], b = v[4];  // S21
+        cdouble w;
+        if (form == Form::ri) {
+            w = {a, b};
+        } else {
+            if (form == Form::ma && a < 0) lines.fail("the magnitude of S21 is negative");
+            w = from_polar(form == Form::db ? from_db(a) : a, b);
+        }
+        add_point(s, v[0] * fscale, w, lines);
+    }
+    check_count(s, name);
+    return s;
+}
+
+Sweep read_sweep(const std::string &text, const std::string &name) {
+    return ends_with(lower(name), ".s2p") ? read_touchstone(text, name) : read_table(text, name);
+}
+
+}  // namespace velk::analysis::fit

@@ -1,0 +1,54 @@
+// Sweep files: the readers that turn a measured sweep into a fit::Sweep.
+//
+// Table (CSV or whitespace text, any file but the Touchstone ones)
+//   Lines starting with '#' are comments, blank lines are skipped.  The first
+//   other line is the header naming the columns; fields are separated by
+//   commas, or semicolons, or else by spaces and tabs (the header decides).
+//   A column is known by its name, case, spaces and the characters ( ) [ ]
+//   _ - / ignored, "S21" dropped (in a whitespace header a unit in brackets
+//   belongs to the name before it, "f [kHz]"):
+//     frequency  f, freq, frequency; unit suffix Hz (default), kHz, MHz, GHz
+//     real part  re, real, u, x, inphase
+//     imag. part im, imag, imaginary, v, y, quadrature
+//     magnitude  mag, magnitude, abs, amplitude, amp (linear); with the
+//                suffix dB, or the name dB alone, 20 log10 |w|
+//     phase      phase, ph, arg, angle, phi; degrees (suffix deg allowed)
+//     sigma      sigma, sd, std, noise: the standard deviation of each point
+//   Other columns are ignored.  Needed: the frequency and either both parts
+//   or the magnitude; a magnitude without a phase makes a magnitude-only
+//   sweep.  Numbers are C locale decimals (std::from_chars).
+// Touchstone version 1 two-port (.s2p, case-insensitive extension)
+//   '!' starts a comment anywhere in a line.  The option line
+//   "# [HZ|KHZ|MHZ|GHZ] [S] [RI|MA|DB] [R n]" (tokens in any order,
+//   defaults GHZ S MA R 50) sets the frequency unit and the form of the
+//   pairs; only S-parameters are read, and only the first option line
+//   counts.  Each data line is the frequency and the pairs S11 S21 S12 S22
+//   (9 numbers); S21 is taken.  RI: real and imaginary parts; MA: magnitude
+//   and angle in degrees; DB: 20 log10 |S21| and angle in degrees.  A line
+//   of 5 numbers whose frequency is not above the previous one starts the
+//   noise parameters, which end the S-parameter data.
+//
+// Checks (InputError, "FILE:LINE: message" or "FILE: message"): an empty or
+// binary file (a NUL or other control byte), a header without the needed
+// columns, a line with fewer or more fields than the header (a truncated
+// line), a field that is not a number or not finite, a frequency that is not
+// positive or not above the previous one (repeated or unsorted), a negative
+// magnitude or standard deviation, fewer than 5 points, more than 10^6.
+#pragma once
+
+#include <string>
+
+#include "fit/resonance.hpp"
+
+namespace velk::analysis::fit {
+
+constexpr std::size_t max_sweep_points = 1000000;
+
+// The sweep in text, read as Touchstone when name ends in .s2p and as a
+// table otherwise; name is used in the messages.
+Sweep read_sweep(const std::string &text, const std::string &name);
+
+Sweep read_table(const std::string &text, const std::string &name);
+Sweep read_touchstone(const std::string &text, const std::string &name);
+
+}  // namespace velk::analysis::fit
