@@ -68,6 +68,11 @@ MonteCarlo monte_carlo(const ReduceInput &in, const Reduction &r, std::size_t tr
             if (fresh) d->second = normal();
             v += it->second * d->second;
         });
+        // The measurement scatter (unless the frequencies' uncertainties are
+        // stated, and drawn above).
+        if (r.scatter_dof > 0 && !r.stated_frequencies)
+            for (StatePoint &p : x.points)
+                for (MeasuredMode &m : p.modes) m.f *= 1.0 + r.scatter_rel * normal();
         try {
             results.push_back(reduce(x, &r).result());
         } catch (const InputError &) {
@@ -91,8 +96,16 @@ MonteCarlo monte_carlo(const ReduceInput &in, const Reduction &r, std::size_t tr
     };
     mc.low = quantile(0.025);
     mc.high = quantile(0.975);
-    const double stat = r.result() * (r.u_a0_stat / r.a0);
-    mc.u_combined = std::sqrt(mc.sd * mc.sd + stat * stat);
+    // The shortest interval [y_(i), y_(i+q)] holding q = 0.95 M of the M
+    // sorted results (JCGM 101:2008, 7.7.2).
+    const std::size_t q = static_cast<std::size_t>(std::llround(0.95 * static_cast<double>(results.size())));
+    mc.shortest_low = results.front();
+    mc.shortest_high = results.back();
+    if (q > 0 && q < results.size())
+        for (std::size_t i = 0; i + q < results.size(); ++i)
+            if (results[i + q] - results[i] < mc.shortest_high - mc.shortest_low)
+                mc.shortest_low = results[i], mc.shortest_high = results[i + q];
+    mc.u_combined = mc.sd;
     return mc;
 }
 

@@ -18,6 +18,15 @@ double Uncertain::u() const {
     return std::sqrt(u_inputs * u_inputs + u_stat * u_stat);
 }
 
+Subtotals subtotals(const Uncertain &q) {
+    Subtotals s;
+    for (const Contribution &c : q.budget)
+        (single_point_source(c.input) ? s.single_point : s.shared) += c.value * c.value;
+    s.shared = std::sqrt(s.shared);
+    s.single_point = std::sqrt(s.single_point);
+    return s;
+}
+
 namespace {
 
 // The outputs of a reduction that propagate() reports, in a fixed order.

@@ -206,18 +206,31 @@ struct Uncertain {
     std::vector<Contribution> budget;  // sorted by magnitude, largest first
 };
 
+// The inputs' part of an uncertainty in two groups: the sources shared by all
+// state points (global inputs and shared per-point fields) and those of
+// single points, each combined in quadrature.
+struct Subtotals {
+    double shared = 0, single_point = 0;
+};
+Subtotals subtotals(const Uncertain &q);
+
 // The uncertainty of the radius, every c_n, every point's mean c, A0 and the
 // result (T or R, then k_B).
 std::vector<Uncertain> propagate(const ReduceInput &in, const Reduction &r);
 
 struct MonteCarlo {
     std::size_t trials = 0, rejected = 0;  // rejected: draws outside the models' range
-    double mean = 0, sd = 0, low = 0, high = 0;  // of the result (T or R): 95 % interval
-    double u_combined = 0;   // sd combined with the fit's statistical uncertainty
+    double mean = 0, sd = 0;               // of the result (T or R): its standard uncertainty
+    double low = 0, high = 0;              // probabilistically symmetric 95 % interval
+    double shortest_low = 0, shortest_high = 0;  // the shortest 95 % interval
+    double u_combined = 0;   // the standard uncertainty: sd, the scatter being drawn too
 };
 
-// Draws `trials` sets of inputs from normal distributions (seeded), reduces
-// each; `progress(done, trials)` is called after each trial.
+// Draws `trials` sets of inputs from normal distributions (seeded): every
+// source of uncertainty (a shared source once for all its fields) and each
+// mode's frequency with the pooled relative scatter of the modes; reduces
+// each with the unperturbed reduction's weights.  `progress(done, trials)`
+// is called after each trial.
 MonteCarlo monte_carlo(const ReduceInput &in, const Reduction &r, std::size_t trials,
                        std::uint64_t seed,
                        const std::function<void(std::size_t, std::size_t)> &progress = {});

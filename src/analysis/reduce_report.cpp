@@ -140,26 +140,37 @@ std::string table_report(const ReduceReport &rep) {
         out << "  k_B = R / N_A = " << g(r.k_b, 10) << " J/K, at the given T = " << g(r.t, 10) << " K\n";
     }
     for (const std::string &w : r.warnings) out << "  warning: " << w << "\n";
-    out << "\nuncertainty budget of " << res.name << " (standard uncertainties, ppm, largest first)\n";
-    std::vector<std::pair<std::string, double>> lines;
-    if (res.u_stat > 0) lines.push_back({"statistical (measurement scatter)", res.u_stat});
-    for (const Contribution &c : res.budget) lines.push_back({c.input, std::fabs(c.value)});
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const auto &a, const auto &b) { return a.second > b.second; });
-    for (const auto &[name, v] : lines)
-        out << "  " << pad_right(name, 52) << pad_left(fixed(v / res.value * ppm, 4), 10) << "\n";
-    out << "  " << pad_right("combined", 52) << pad_left(fixed(rel, 4), 10) << "\n";
+    out << "\nuncertainty budget of " << res.name
+        << " (standard uncertainties, ppm; each group largest first)\n";
+    const auto line = [&](const std::string &indent, const std::string &name, double v) {
+        out << indent << pad_right(name, 54 - indent.size()) << pad_left(fixed(v / res.value * ppm, 4), 10)
+            << "\n";
+    };
+    const Subtotals sub = subtotals(res);
+    for (const bool shared : {true, false}) {
+        line("  ", shared ? "shared by all state points" : "of single state points",
+             shared ? sub.shared : sub.single_point);
+        for (const Contribution &c : res.budget)  // sorted, largest first
+            if (single_point_source(c.input) != shared) line("    ", c.input, std::fabs(c.value));
+    }
+    if (std::isnan(res.u_stat))
+        out << "  " << pad_right("statistical (measurement scatter)", 52) << pad_left("n/a", 10) << "\n";
+    else
+        line("  ", "statistical (" + r.statistics.substr(0, r.statistics.find(',')) + ")", res.u_stat);
+    line("  ", "combined standard uncertainty u", res.u());
+    line("  ", "expanded uncertainty U, k = " + fixed(res.k, 3), res.expanded());
 
     if (rep.mc) {
         const MonteCarlo &mc = *rep.mc;
         out << "\nMonte Carlo check (" << mc.trials << " trials";
         if (mc.rejected) out << ", " << mc.rejected << " outside the models' range";
-        out << "): mean " << res.name << " = " << g(mc.mean, 10) << " " << res.unit
-            << ", standard deviation " << fixed(mc.sd / res.value * ppm, 3)
-            << " ppm (linear propagation: " << fixed(res.u_inputs / res.value * ppm, 3)
-            << " ppm), combined with the fit " << fixed(mc.u_combined / res.value * ppm, 3)
-            << " ppm (linear: " << fixed(rel, 3) << " ppm); 95 % interval [" << g(mc.low, 10) << ", "
-            << g(mc.high, 10) << "] " << res.unit << "\n";
+        out << ", every source and the measurement scatter drawn): mean " << res.name << " = "
+            << g(mc.mean, 10) << " " << res.unit << ", standard uncertainty "
+            << fixed(mc.sd / res.value * ppm, 3) << " ppm (linear propagation: " << fixed(rel, 3)
+            << " ppm); shortest 95 % interval [" << g(mc.shortest_low, 10) << ", "
+            << g(mc.shortest_high, 10) << "] " << res.unit << ", half-width "
+            << fixed((mc.shortest_high - mc.shortest_low) / 2 / res.value * ppm, 3)
+            << " ppm (linear U: " << fixed(res.expanded() / res.value * ppm, 3) << " ppm)\n";
     }
     return out.str();
 }
@@ -198,9 +209,10 @@ std::string csv_report(const ReduceReport &rep) {
             << ',' << round_trip(q.u_stat) << ',' << round_trip(q.u()) << ','
             << round_trip(q.nu_eff) << ',' << round_trip(q.k) << ',' << round_trip(q.expanded()) << '\n';
     const Uncertain &res = rep.u.back().name == "k_B" ? rep.u[rep.u.size() - 2] : rep.u.back();
-    out << "\ninput,contribution_to_" << res.name << "_ppm\n";
+    out << "\ninput,contribution_to_" << res.name << "_ppm,group\n";
     for (const Contribution &c : res.budget)
-        out << c.input << ',' << round_trip(c.value / res.value * ppm) << '\n';
+        out << c.input << ',' << round_trip(c.value / res.value * ppm) << ','
+            << (single_point_source(c.input) ? "single_point" : "shared") << '\n';
     return out.str();
 }
 
@@ -279,7 +291,11 @@ nlohmann::ordered_json json_document(const ReduceReport &rep) {
     ordered_json unc = ordered_json::array();
     for (const Uncertain &q : rep.u) {
         ordered_json budget = ordered_json::array();
-        for (const Contribution &c : q.budget) budget.push_back({{"input", c.input}, {"contribution", c.value}});
+        for (const Contribution &c : q.budget)
+            budget.push_back({{"input", c.input},
+                              {"contribution", c.value},
+                              {"group", single_point_source(c.input) ? "single_point" : "shared"}});
+        const Subtotals sub = subtotals(q);
         unc.push_back({{"quantity", q.name},
                        {"value", q.value},
                        {"unit", q.unit},
@@ -289,16 +305,21 @@ nlohmann::ordered_json json_document(const ReduceReport &rep) {
                        {"nu_eff", std::isfinite(q.nu_eff) ? ordered_json(q.nu_eff) : ordered_json()},
                        {"k", q.k},
                        {"U", q.expanded()},
+                       {"subtotals", {{"shared", sub.shared}, {"single_point", sub.single_point}}},
                        {"budget", budget}});
     }
     j["uncertainties"] = unc;
+    const Uncertain &res_u = rep.u.back().name == "k_B" ? rep.u[rep.u.size() - 2] : rep.u.back();
     if (rep.mc)
         j["monte_carlo"] = {{"trials", rep.mc->trials},
                             {"rejected", rep.mc->rejected},
                             {"mean", rep.mc->mean},
                             {"sd", rep.mc->sd},
                             {"interval_95", {rep.mc->low, rep.mc->high}},
-                            {"u_combined", rep.mc->u_combined}};
+                            {"shortest_interval_95", {rep.mc->shortest_low, rep.mc->shortest_high}},
+                            {"u_combined", rep.mc->u_combined},
+                            {"u_linear", res_u.u()},
+                            {"U_linear", res_u.expanded()}};
     return j;
 }
 

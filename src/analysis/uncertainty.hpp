@@ -54,6 +54,13 @@ inline std::string shared_source_name(const std::string &path) {
     return head + "*" + path.substr(close);
 }
 
+// Whether a source belongs to one state point alone (a field of that point
+// not shared with the others), rather than to all of them.
+inline bool single_point_source(const std::string &name) {
+    const std::string head = "state_points[";
+    return name.compare(0, head.size(), head) == 0 && name.compare(0, head.size() + 1, head + "*") != 0;
+}
+
 // One source of uncertainty: its fields, moved together, with their
 // uncertainties.
 struct Source {

@@ -304,13 +304,21 @@ TEST(MonteCarlo, AgreesWithTheLinearPropagationAndRepeatsForASeed) {
     ReduceInput in = read_reduce_input(load(VELK_REDUCE_EXAMPLE));
     in.u = {{"gas.accommodation_coefficient", 0.058}, {"resonator.conductivity_S_m", 1.3e6}};
     const Reduction r = reduce(in);
-    const double linear = propagate(in, r).back().u_inputs;
+    const Uncertain t = propagate(in, r).back();
     const MonteCarlo a = monte_carlo(in, r, 200, 5), b = monte_carlo(in, r, 200, 5);
     EXPECT_EQ(a.mean, b.mean);
     EXPECT_EQ(a.sd, b.sd);
-    EXPECT_NEAR(a.sd / linear, 1.0, 0.2);  // 200 trials: sd known to about 5 %
+    // Every source and the modes' scatter are drawn: the spread is the
+    // combined standard uncertainty (200 trials: known to about 5 %).
+    EXPECT_NEAR(a.sd / t.u(), 1.0, 0.2);
+    EXPECT_EQ(a.u_combined, a.sd);
     EXPECT_LT(a.low, r.t);
     EXPECT_GT(a.high, r.t);
+    // The shortest 95 % interval holds the result and is about as long as
+    // 2 U for a normal result.
+    EXPECT_LT(a.shortest_low, r.t);
+    EXPECT_GT(a.shortest_high, r.t);
+    EXPECT_NEAR((a.shortest_high - a.shortest_low) / (2 * t.expanded()), 1.0, 0.25);
 }
 
 }  // namespace
