@@ -96,9 +96,10 @@ inline double difference_step(double x, double u) {
 template <class In, class Visit>
 void move_source(In &in, const Source &s, double step, Visit visit) {
     const bool single = s.fields.size() == 1;
-    for (const auto &[path, ui] : s.fields) {
+    for (const auto &field : s.fields) {
+        const std::string &path = field.first;
         bool found = false;
-        const double by = single ? step : step * ui;
+        const double by = single ? step : step * field.second;
         visit(in, [&](const std::string &p, double &v) {
             if (p == path) v = v + by, found = true;
         });
