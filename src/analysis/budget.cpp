@@ -59,17 +59,18 @@ void add_uncertainties(Budget &b) {
     std::vector<std::string> names;
     for (const Source &s : sources) names.push_back(s.name);
 
+    const std::vector<std::vector<double>> correlations = correlation_matrix(b.in.u, sources);
     std::size_t k = 0;
     const auto spreads = [&](std::size_t count) {
         std::vector<Spread> s(count);
         for (std::size_t j = 0; j < count; ++j, ++k) {
-            double sum = 0, largest = 0;
+            std::vector<double> ck(c.size());
+            double largest = 0;
             for (std::size_t i = 0; i < c.size(); ++i) {
-                const double ci = std::fabs(c[i][k]);
-                sum += ci * ci;
-                if (ci > largest) largest = ci, s[j].dominant = names[i];
+                ck[i] = c[i][k];
+                if (std::fabs(ck[i]) > largest) largest = std::fabs(ck[i]), s[j].dominant = names[i];
             }
-            s[j].u = std::sqrt(sum);
+            s[j].u = combine(ck, correlations);
         }
         return s;
     };

@@ -101,6 +101,7 @@ Input read_input(const nlohmann::json &doc) {
     in.microwave = read_microwave(f.need("microwave"), &in.u);
     in.modes = mode_list(f, "radial_modes", {2, 3, 4, 5, 6}, first_radial, last_radial,
                          "radial modes ((0,2) to (0,13))");
+    read_correlations(f, in.u);
     f.done();
     return in;
 }

@@ -205,6 +205,28 @@ void read_table(Fields &f, T &x, const schema::Field<T> (&table)[N], double a = 
     }
 }
 
+// The document's "correlations": [{"inputs": [A, B], "coefficient": r}],
+// A and B the names of sources of uncertainty (a field's path, or a shared
+// source's "state_points[*].FIELD"), -1 <= r <= 1; checked against the
+// uncertainties read (so call it last).
+inline void read_correlations(Fields &f, Uncertainties &u) {
+    const json *v = f.find("correlations");
+    if (v == nullptr) return;
+    need_array(*v, "correlations");
+    for (std::size_t k = 0; k < v->size(); ++k) {
+        Fields c((*v)[k], at("correlations", k));
+        const json &names = need_array(c.need("inputs"), c.path("inputs"));
+        if (names.size() != 2 || !names[0].is_string() || !names[1].is_string())
+            throw InputError(c.path("inputs") + " must name two inputs, as strings");
+        const double r = c.number("coefficient", [](double x) {
+            return x >= -1 && x <= 1 ? nullptr : "must lie in [-1, 1]";
+        });
+        c.done();
+        u.correlations.push_back({names[0].get<std::string>(), names[1].get<std::string>(), r});
+    }
+    correlation_matrix(u, sources_of(u));
+}
+
 // The heat capacities of a gas or a state point: cp above cv.
 template <class G>
 void check_heat_capacities(Fields &f, const G &g) {

@@ -52,21 +52,24 @@ MonteCarlo monte_carlo(const ReduceInput &in, const Reduction &r, std::size_t tr
     Normal normal(seed);
     ReduceInput base = in;
     base.u.clear();
+    const std::vector<Source> sources = sources_of(in.u);
+    const std::vector<std::vector<double>> l = cholesky(correlation_matrix(in.u, sources));
+    std::map<std::string, std::size_t> source_of;  // field path -> its source
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        for (const auto &field : sources[i].fields) source_of[field.first] = i;
+    std::vector<double> e(sources.size()), z(sources.size());
     std::vector<double> results;
     for (std::size_t k = 0; k < trials; ++k) {
+        // One standard normal draw per source, correlated by L: z = L e.
+        for (double &x : e) x = normal();
+        for (std::size_t i = 0; i < z.size(); ++i) {
+            z[i] = 0;
+            for (std::size_t j = 0; j <= i; ++j) z[i] += l[i][j] * e[j];
+        }
         ReduceInput x = base;
-        std::map<std::string, double> drawn;  // one draw per shared source
         visit_fields(x, [&](const std::string &path, double &v) {
-            const auto it = in.u.find(path);
-            if (it == in.u.end()) return;
-            const auto group = in.u.shared.find(path);
-            if (group == in.u.shared.end()) {
-                v += it->second * normal();
-                return;
-            }
-            const auto [d, fresh] = drawn.emplace(group->second, 0.0);
-            if (fresh) d->second = normal();
-            v += it->second * d->second;
+            const auto it = source_of.find(path);
+            if (it != source_of.end()) v += in.u.at(path) * z[it->second];
         });
         // The measurement scatter (unless the frequencies' uncertainties are
         // stated, and drawn above).

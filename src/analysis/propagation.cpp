@@ -67,13 +67,15 @@ std::vector<Uncertain> propagate(const ReduceInput &in, const Reduction &r) {
     const std::vector<Source> sources = sources_of(in.u);
     const auto c = contributions(plain, sources, visit,
                                  [&r](const ReduceInput &x) { return outputs_of(reduce(x, &r)); });
+    const std::vector<std::vector<double>> correlations = correlation_matrix(in.u, sources);
     for (std::size_t i = 0; i < sources.size(); ++i)
         for (std::size_t k = 0; k < out.size(); ++k)
             if (c[i][k] != 0) out[k].budget.push_back({sources[i].name, c[i][k]});
-    for (Uncertain &q : out) {
-        double sum = 0;
-        for (const Contribution &b : q.budget) sum += b.value * b.value;
-        q.u_inputs = std::sqrt(sum);
+    for (std::size_t k = 0; k < out.size(); ++k) {
+        Uncertain &q = out[k];
+        std::vector<double> ck(sources.size());
+        for (std::size_t i = 0; i < sources.size(); ++i) ck[i] = c[i][k];
+        q.u_inputs = combine(ck, correlations);
         std::stable_sort(q.budget.begin(), q.budget.end(), [](const auto &x, const auto &y) {
             return std::fabs(x.value) > std::fabs(y.value);
         });

@@ -20,7 +20,8 @@
 //     chosen terms p^k, k in {-1, 0, 1, 2, 3} (Eigen, column-pivoting QR),
 //     weighted by the inverse of each point's variance of y off the curve:
 //       V_i = (2 c_i u_meas,i)^2 + sum over the point's own independent
-//             inputs x of (d(c_i^2)/dx - F'(p_i) dp_i/dx)^2 u(x)^2,
+//             inputs x (neither shared nor correlated with another) of
+//             (d(c_i^2)/dx - F'(p_i) dp_i/dx)^2 u(x)^2,
 //     the measurement part from the scatter of the modes pooled over all
 //     points, u_meas,i = c_i s / sqrt(n_i) with
 //       s^2 = sum_i sum_j (c_ij / c_i - 1)^2 / sum_i (n_i - 1)

@@ -144,6 +144,7 @@ ReduceInput read_reduce_input(const nlohmann::json &doc) {
     const json &ps = need_array(f.need("state_points"), "state_points");
     for (std::size_t k = 0; k < ps.size(); ++k)
         in.points.push_back(read_point(ps[k], at("state_points", k), u));
+    read_correlations(f, in.u);
     f.done();
     return in;
 }

@@ -99,6 +99,9 @@ void point_input_variances(const ReduceInput &in, const Resonator &res, Reductio
     for (const Source &s : sources_of(in.u)) {
         const std::string &path = s.fields.front().first;
         if (s.shared() || path.compare(0, head.size(), head) != 0) continue;
+        bool correlated = false;  // with another source: not this point's alone
+        for (const Correlation &c : in.u.correlations) correlated = correlated || c.a == s.name || c.b == s.name;
+        if (correlated) continue;
         const std::size_t k = std::stoul(path.substr(head.size()));
         const double step = source_step(in, s, visit), u = s.fields.front().second;
         ReduceInput up = in, down = in;

@@ -34,14 +34,24 @@
 
 namespace velk::analysis {
 
+// A stated correlation coefficient of two sources, named as sources_of
+// names them.
+struct Correlation {
+    std::string a, b;
+    double r;
+};
+
 // Field path -> absolute standard uncertainty (zero entries are left out),
-// and the shared sources: field path -> the source's name.
+// the shared sources (field path -> the source's name) and the stated
+// correlations between sources.
 struct Uncertainties : std::map<std::string, double> {
     using std::map<std::string, double>::map;
     std::map<std::string, std::string> shared;
+    std::vector<Correlation> correlations;
     void clear() {
         std::map<std::string, double>::clear();
         shared.clear();
+        correlations.clear();
     }
 };
 
@@ -82,6 +92,19 @@ inline std::vector<Source> sources_of(const Uncertainties &u) {
     }
     return out;
 }
+
+// The correlation matrix of the sources (the identity unless coefficients
+// are stated), and its Cholesky factor L (R = L L^T), lower triangular, row
+// by row.  Throws InputError, naming the field, where a correlation names no
+// source, repeats a pair, or the coefficients are no correlation matrix (not
+// positive semidefinite).
+std::vector<std::vector<double>> correlation_matrix(const Uncertainties &u,
+                                                    const std::vector<Source> &sources);
+std::vector<std::vector<double>> cholesky(const std::vector<std::vector<double>> &r);
+
+// The combined standard uncertainty of the contributions c_i u_i of the
+// sources: sqrt(sum_ij c_i u_i r_ij c_j u_j).
+double combine(const std::vector<double> &c, const std::vector<std::vector<double>> &r);
 
 using FieldVisitor = std::function<void(const std::string &path, double &value)>;
 

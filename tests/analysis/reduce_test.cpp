@@ -322,3 +322,73 @@ TEST(MonteCarlo, AgreesWithTheLinearPropagationAndRepeatsForASeed) {
 }
 
 }  // namespace
+
+namespace {
+
+// Correlated inputs (JCGM 100:2008, 5.2): pressures fully correlated by
+// stated coefficients give the uncertainty of the same pressures shared
+// (one common relative error); partial and negative coefficients lie between
+// and below; coefficients that are no correlation matrix, or name no input,
+// are refused naming the field; Monte Carlo draws them correlated.
+TEST(Correlations, StatedCoefficientsAgreeWithSharedInputsAndMonteCarlo) {
+    const nlohmann::json example = load(VELK_REDUCE_EXAMPLE);
+    const auto reduce_t = [](const nlohmann::json &doc) {
+        const ReduceInput in = read_reduce_input(doc);
+        const Reduction r = reduce(in);
+        return std::pair{in, propagate(in, r).back()};
+    };
+    const auto only_pressures = [&](const char *correlation) {
+        nlohmann::json doc = example;
+        for (auto &p : doc["state_points"]) {
+            p["thermal_conductivity_W_m_K"] = 0.01641;
+            p["pressure_kPa"]["correlation"] = correlation;
+        }
+        return doc;
+    };
+    const double shared = reduce_t(only_pressures("shared")).second.u_inputs;
+    const auto with = [&](double r) {
+        nlohmann::json doc = only_pressures("independent");
+        for (std::size_t k = 1; k < doc["state_points"].size(); ++k)
+            for (std::size_t j = 0; j < k; ++j)
+                doc["correlations"].push_back(
+                    {{"inputs", {at("state_points", j) + ".pressure_kPa", at("state_points", k) + ".pressure_kPa"}},
+                     {"coefficient", r}});
+        return doc;
+    };
+    const double independent = reduce_t(only_pressures("independent")).second.u_inputs;
+    const double full = reduce_t(with(1.0)).second.u_inputs, half = reduce_t(with(0.5)).second.u_inputs;
+    EXPECT_NEAR(full / shared, 1.0, 1e-4);
+    EXPECT_GT(half, std::min(independent, full));
+    EXPECT_LT(half, std::max(independent, full));
+
+    nlohmann::json doc = with(0.5);
+    const auto [in, t] = reduce_t(doc);
+    const MonteCarlo mc = monte_carlo(in, reduce(in), 300, 11);
+    EXPECT_NEAR(mc.sd / t.u(), 1.0, 0.2);
+
+    const struct {
+        nlohmann::json correlations;
+        const char *message;
+    } bad[] = {
+        {{{{"inputs", {"state_points[0].pressure_kPa", "gas.nothing"}}, {"coefficient", 0.5}}},
+         "correlations[0].inputs[1] = \"gas.nothing\" names no input with an uncertainty"},
+        {{{{"inputs", {"state_points[0].pressure_kPa", "state_points[1].pressure_kPa"}}, {"coefficient", 1.5}}},
+         "correlations[0].coefficient must lie in [-1, 1], not 1.5"},
+        {{{{"inputs", {"state_points[0].pressure_kPa", "state_points[1].pressure_kPa"}}, {"coefficient", 0.9}},
+          {{"inputs", {"state_points[1].pressure_kPa", "state_points[2].pressure_kPa"}}, {"coefficient", 0.9}},
+          {{"inputs", {"state_points[0].pressure_kPa", "state_points[2].pressure_kPa"}}, {"coefficient", -0.9}}},
+         "correlations: the coefficients are not a correlation matrix (not positive semidefinite)"},
+    };
+    for (const auto &b : bad) {
+        nlohmann::json d = only_pressures("independent");
+        d["correlations"] = b.correlations;
+        try {
+            read_reduce_input(d);
+            ADD_FAILURE() << "accepted: " << b.message;
+        } catch (const InputError &e) {
+            EXPECT_EQ(std::string(e.what()), b.message);
+        }
+    }
+}
+
+}  // namespace
