@@ -148,6 +148,8 @@ def test_bad_input(sweep, tmp_path):
         velk.fit(f, w[:-1])
     with pytest.raises(ValueError, match="convention"):
         velk.fit(f, w, convention="forward")
+    with pytest.raises(ValueError, match="point 1: a magnitude is negative"):
+        velk.fit(f, -np.abs(w))
     with pytest.raises(ValueError, match="must be real"):
         velk.fit(f, w, magnitude=True)
     with pytest.raises(ValueError, match="no w, sigma"):

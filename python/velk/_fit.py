@@ -89,6 +89,8 @@ def _sweep(f, w, sigma, magnitude):
     w = np.ascontiguousarray(w_in, dtype=np.complex128)
     if f.ndim != 1 or w.shape != f.shape:
         raise ValueError(f"f and w must be 1-D arrays of one length, not of shapes {f.shape} and {w.shape}")
+    if magnitude and (w.real < 0).any():
+        raise ValueError(f"point {int(np.argmax(w.real < 0)) + 1}: a magnitude is negative")
     if sigma is None:
         sigma = np.empty(0)
     else:
