@@ -653,6 +653,8 @@ def test_fit():
                      "velk fit: --into with an acoustic mode needs --point\n")
         expect_error(["fit", path("a.csv"), "--into", path("m.json"), "--point", "99", "--mode", "2"],
                      f"velk fit: {path('m.json')}: no state_points[99]\n")
+        expect_error(["fit", path("a.csv"), "--plot", path("no/p.json")],
+                     f"velk fit: {path('no/p.json')}: cannot write {path('no/p.json')}.velk-fit.tmp\n")
         expect_error(["fit", path("a.csv"), "--triplet", "--modes", "2"], "velk: ")
         expect_error(["fit"], "velk: ")
         expect_error(["fit", path("a.csv"), "--format", "xml"], "--format")
