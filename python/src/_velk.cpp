@@ -7,11 +7,14 @@
 // arguments and hands every kernel here C-contiguous 1-D arrays of one length
 // and the exact dtypes below (float64, int32, complex128, complex64); a kernel
 // that gets anything else raises TypeError (no silent casts) and arrays of
-// different lengths raise ValueError.  The loops run with the GIL released
+// different lengths raise ValueError.  Resonance fits of measured sweeps
+// take the sweeps as such arrays and return an object that holds the fit and
+// its data (velk/_fit.py wraps it).  The loops run with the GIL released
 // and call the same functions as the C exports, so every element has the
 // bits of the export.  Where the library has a batch routine (Bessel
 // functions of one order over many arguments, a duct over many frequencies or
 // modes) the kernel uses it.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <complex>
@@ -26,10 +29,14 @@
 #include <pybind11/complex.h>
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
 
 #include <nlohmann/json.hpp>
 
 #include "document.hpp"
+#include "fit/report.hpp"
+#include "fit/resonance.hpp"
+#include "fit/sweep_io.hpp"
 #include "report.hpp"
 #include "velk/velk.h"
 #include "velk/velk.hpp"
@@ -221,6 +228,53 @@ py::object reduce(const std::string &text, std::size_t trials, std::uint64_t see
     return to_python(doc);
 }
 
+// ---- Resonance fits ----------------------------------------------------------------
+
+namespace fit = velk::analysis::fit;
+using velk::analysis::FitReport;
+
+// A sweep from the arrays f (Hz), w and sigma (empty: equal weights).
+fit::Sweep sweep_of(const D &f, const Z &w, const D &sigma, bool magnitude_only) {
+    if (f.ndim() != 1 || w.ndim() != 1 || sigma.ndim() != 1)
+        throw py::value_error("a sweep's arrays must be 1-D");
+    fit::Sweep s;
+    s.f.assign(f.data(), f.data() + f.size());
+    s.w.assign(w.data(), w.data() + w.size());
+    s.sigma.assign(sigma.data(), sigma.data() + sigma.size());
+    s.magnitude_only = magnitude_only;
+    return s;
+}
+
+// (f, w, sigma, magnitude_only) as the arrays that sweep_of takes.
+py::tuple arrays_of(const fit::Sweep &s) {
+    D f(static_cast<py::ssize_t>(s.f.size())), sigma(static_cast<py::ssize_t>(s.sigma.size()));
+    Z w(static_cast<py::ssize_t>(s.w.size()));
+    std::copy(s.f.begin(), s.f.end(), f.mutable_data());
+    std::copy(s.w.begin(), s.w.end(), w.mutable_data());
+    std::copy(s.sigma.begin(), s.sigma.end(), sigma.mutable_data());
+    return py::make_tuple(f, w, sigma, s.magnitude_only);
+}
+
+// sweeps: a list of (f, w, sigma, magnitude_only); files: their names.
+FitReport fit_sweeps(const py::list &sweeps, const std::vector<std::string> &files, int resonances,
+                     bool quadratic, const std::string &convention) {
+    fit::Options opt;
+    opt.resonances = resonances;
+    opt.quadratic = quadratic;
+    if (convention == "detect") opt.convention = fit::Convention::detect;
+    else if (convention == "positive") opt.convention = fit::Convention::positive;
+    else if (convention == "negative") opt.convention = fit::Convention::negative;
+    else throw py::value_error("convention must be 'detect', 'positive' or 'negative', not '" + convention + "'");
+    FitReport r{files, {}, {}};
+    for (const py::handle &h : sweeps) {
+        const auto t = h.cast<py::tuple>();
+        r.sweeps.push_back(sweep_of(t[0].cast<D>(), t[1].cast<Z>(), t[2].cast<D>(), t[3].cast<bool>()));
+    }
+    py::gil_scoped_release nogil;
+    r.result = fit::fit(r.sweeps, opt);
+    return r;
+}
+
 }  // namespace
 
 PYBIND11_MODULE(_velk, m) {
@@ -276,6 +330,38 @@ PYBIND11_MODULE(_velk, m) {
     m.def("example", [](const std::string &which) {
         if (which == "budget") return velk::analysis::budget_example_text();
         if (which == "reduce") return velk::analysis::reduce_example_text();
-        throw py::value_error("example must be 'budget' or 'reduce'");
+        if (which == "fit") return velk::analysis::fit_example_text();
+        throw py::value_error("example must be 'budget', 'reduce' or 'fit'");
     });
+
+    // Resonance fits: the sweep reader (the tool's, with its messages) and
+    // the fit, whose object gives the report's entry, the plot document, the
+    // fitted model and the sweeps it fitted.
+    m.def("read_sweep_file", [](const std::string &path) {
+        fit::Sweep s;
+        {
+            py::gil_scoped_release nogil;
+            s = fit::read_sweep_file(path);
+        }
+        return arrays_of(s);
+    });
+    m.def("read_sweep", [](const py::bytes &text, const std::string &name) {
+        return arrays_of(fit::read_sweep(std::string(text), name));
+    });
+    py::class_<FitReport>(m, "Fit")
+        .def("document", [](const FitReport &r) { return to_python(velk::analysis::json_document(r)); })
+        .def("plot_document", [](const FitReport &r) {
+            return to_python(velk::analysis::plot_document({r})["fits"][0]);
+        })
+        .def("model", [](const FitReport &r, std::size_t s, const D &f) {
+            if (s >= r.result.sweeps.size()) throw py::index_error("no such sweep");
+            return map<std::complex<double>>([&r, s](double x) { return fit::model(r.result, s, x); }, f);
+        })
+        .def("sweep", [](const FitReport &r, std::size_t s) {
+            if (s >= r.sweeps.size()) throw py::index_error("no such sweep");
+            return arrays_of(r.sweeps[s]);
+        })
+        .def_property_readonly("count", [](const FitReport &r) { return r.sweeps.size(); });
+    m.def("fit", fit_sweeps, py::arg("sweeps"), py::arg("files"), py::arg("resonances") = 1,
+          py::arg("quadratic") = false, py::arg("convention") = "detect");
 }

@@ -6,6 +6,7 @@ import struct
 import subprocess
 import sys
 
+import numpy as np
 import pytest
 
 import velk
@@ -29,12 +30,17 @@ def results(tmp_path_factory):
         path = d / f"{kind}.json"
         path.write_text(result.to_json())
         out[kind] = path
+    sweep = d / "sweep.csv"
+    sweep.write_text(velk.example("fit"))
+    out["sweep"] = sweep
+    out["fit"] = d / "fit.json"
+    out["fit"].write_text(json.dumps({"fits": [velk.fit(sweep).plot_document()]}))
     return out
 
 
 @pytest.mark.parametrize("kind", velk.plot.KINDS)
 def test_png_of_each_kind(kind, results, tmp_path):
-    source = results["budget" if kind == "budget" else "reduce"]
+    source = results[kind if kind in ("budget", "fit") else "reduce"]
     path = tmp_path / f"{kind}.png"
     velk.plot.save(kind, source, path, dpi=80)
     w, h = velk.plot.SIZES.get(kind, velk.plot.DEFAULT_SIZE)
@@ -71,3 +77,27 @@ def test_command_line_errors(args, message, results, tmp_path):
     done = subprocess.run([sys.executable, "-m", "velk", *args], capture_output=True, text=True)
     assert done.returncode == 2 and message in done.stderr
     assert not (tmp_path / "x.png").exists()
+
+
+def test_fit_plots(results, tool, tmp_path):
+    # The file of velk fit --plot, drawn from the command line.
+    plot_json, out = tmp_path / "p.json", tmp_path / "fit.svg"
+    subprocess.run([str(tool), "fit", str(results["sweep"]), "--plot", str(plot_json)], check=True,
+                   capture_output=True)
+    subprocess.run([sys.executable, "-m", "velk", "plot", "fit", str(plot_json), "-o", str(out)], check=True)
+    assert "(Hz)" in out.read_text() and "(data units)" in out.read_text()
+    # The tool's plot document is the package's, up to the file name.
+    tool_fit = json.loads(plot_json.read_text())["fits"][0]
+    ours = velk.fit(results["sweep"]).plot_document()
+    assert tool_fit == ours
+    # A result with other data of its sweep; magnitude-only data; a joint fit.
+    r = velk.fit(results["sweep"])
+    f, w = r.data()
+    fig = velk.plot.fit(r, f[::2], w[::2])
+    assert len(fig.axes) == 3
+    velk.plot.fit(velk.fit(f, np.abs(w))).savefig(tmp_path / "mag.png")
+    velk.plot.fit(velk.fit([f, f], [w, w])).savefig(tmp_path / "joint.png")
+    with pytest.raises(ValueError, match="both"):
+        velk.plot.fit(r, f)
+    with pytest.raises(ValueError, match="needs a fit result"):
+        velk.plot.fit(results["budget"])

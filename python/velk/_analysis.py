@@ -34,8 +34,10 @@ def _input_text(source):
 
 
 def example(which="budget"):
-    """The built-in example input of ``velk budget`` or ``velk reduce``, as a dict."""
-    return json.loads(_velk.example(which))
+    """The built-in example input of ``velk budget`` or ``velk reduce``, as a dict;
+    for "fit" the sweep of ``velk example fit``, as CSV text."""
+    text = _velk.example(which)
+    return text if which == "fit" else json.loads(text)
 
 
 def _column(rows, *path, dtype=np.float64):

@@ -1,4 +1,4 @@
-"""Plots of budgets and reductions (needs matplotlib).
+"""Plots of budgets, reductions and resonance fits (needs matplotlib).
 
 Every function takes a result object (velk.budget, velk.reduce), the tool's
 JSON output as a dict, or the path of such a file, and draws on a new
@@ -13,19 +13,25 @@ corrections of each radial mode, stacked bars of shift and half-width in
 ppm), reduce (the four panels below on one page), speed (each mode's speed of
 sound against frequency as its deviation from the mean, ppm, with
 uncertainty bars), halfwidth (the excess half-widths against frequency, ppm),
-radius (the microwave radius of each mode, ppm from the mean) and isotherm (c^2 against p
-with the fit and its residuals).
+radius (the microwave radius of each mode, ppm from the mean), isotherm (c^2 against p
+with the fit and its residuals) and fit (a resonance fit: data and fitted model in
+the complex plane and against frequency, and the residuals; from velk.fit or
+the file of ``velk fit --plot``).
 """
+
+import json
+import os
 
 import numpy as np
 from matplotlib.figure import Figure
 
-from ._analysis import BudgetResult, ReduceResult, load_result
+from ._analysis import BudgetResult, ReduceResult, _input_text, load_result
+from ._fit import FitResult
 
-__all__ = ["KINDS", "budget", "reduce", "speed", "halfwidth", "radius", "isotherm", "save"]
+__all__ = ["KINDS", "budget", "reduce", "speed", "halfwidth", "radius", "isotherm", "fit", "save"]
 
-KINDS = ("budget", "reduce", "speed", "halfwidth", "radius", "isotherm")
-SIZES = {"budget": (10.0, 5.0), "reduce": (12.0, 8.0)}  # inches; the rest 6 x 4.5
+KINDS = ("budget", "reduce", "speed", "halfwidth", "radius", "isotherm", "fit")
+SIZES = {"budget": (10.0, 5.0), "reduce": (12.0, 8.0), "fit": (11.0, 5.0)}  # inches; the rest 6 x 4.5
 DEFAULT_SIZE = (6.0, 4.5)
 
 
@@ -207,8 +213,97 @@ def _result_text(result):
     return ", ".join(parts)
 
 
+def _fit_entry(source, f, w, sweep):
+    """The plot document's entry of one fit (its sweeps: data, model at the data, curve)."""
+    if isinstance(source, FitResult):
+        entry = source.plot_document()
+        if f is None and w is None:
+            return entry
+        if f is None or w is None:
+            raise ValueError("give both the frequencies f and the data w, or neither")
+        f = np.asarray(f, dtype=np.float64)
+        w = np.asarray(w)
+        if f.ndim != 1 or w.shape != f.shape:
+            raise ValueError(f"f and w must be 1-D arrays of one length, not of shapes {f.shape} and {w.shape}")
+        lo, hi = float(np.min(f)), float(np.max(f))
+        grid = np.linspace(lo, hi, 1001)
+        model, curve = source.model(f, sweep), source.model(grid, sweep)
+        entry["sweeps"] = [{"file": "", "magnitude_only": not np.iscomplexobj(w), "f_Hz": f,
+                            "re": np.real(w), "im": np.imag(w), "model_re": model.real,
+                            "model_im": model.imag, "curve_f_Hz": grid, "curve_re": curve.real,
+                            "curve_im": curve.imag}]
+        return entry
+    doc = source if isinstance(source, dict) else json.loads(_input_text(source))
+    fits = doc.get("fits")
+    if not fits or "sweeps" not in fits[0]:
+        raise ValueError("this plot needs a fit result, or the file of velk fit --plot")
+    return fits[0]
+
+
+def fit(result, f=None, w=None, fig=None, sweep=0):
+    """A resonance fit: data and model in the complex plane and against frequency, residuals.
+
+    result is a FitResult (velk.fit), drawn with the sweeps it fitted or, when
+    given, the data w at the frequencies f (Hz) against its model of sweep
+    ``sweep``; or the document of ``velk fit --plot`` (a dict or a path; its
+    first fit is drawn).  Frequencies are shown from the first resonance f_1;
+    magnitude-only data are drawn as magnitudes, with the fitted model's
+    complex curve for reference.
+
+    >>> f = np.linspace(990.0, 1010.0, 201)
+    >>> fig = velk.plot.fit(velk.fit(f, 1j * f * 2.0 / (f * f - (1000 + 1j) ** 2)))
+    >>> fig.savefig(str(tmp / "fit.png"))
+    """
+    entry = _fit_entry(result, f, w, sweep)
+    fig = fig or Figure(figsize=SIZES["fit"], layout="constrained")
+    grid = fig.add_gridspec(2, 2, width_ratios=[1, 1.4], height_ratios=[2, 1])
+    ax_c = fig.add_subplot(grid[:, 0])
+    ax_f = fig.add_subplot(grid[0, 1])
+    ax_r = fig.add_subplot(grid[1, 1], sharex=ax_f)
+    modes = entry.get("modes", [])
+    f1 = modes[0]["f_Hz"] if modes else 0.0
+    for k, s in enumerate(entry["sweeps"]):
+        x = np.asarray(s["f_Hz"], dtype=np.float64) - f1
+        cx = np.asarray(s["curve_f_Hz"], dtype=np.float64) - f1
+        re, im = np.asarray(s["re"], dtype=np.float64), np.asarray(s["im"], dtype=np.float64)
+        mre, mim = np.asarray(s["model_re"], dtype=np.float64), np.asarray(s["model_im"], dtype=np.float64)
+        cre, cim = np.asarray(s["curve_re"], dtype=np.float64), np.asarray(s["curve_im"], dtype=np.float64)
+        name = os.path.basename(s["file"]) if s.get("file") else f"sweep {k + 1}"
+        ax_c.plot(cre, cim, "-", color="C1", linewidth=1, label="fit" if k == 0 else None)
+        if s["magnitude_only"]:
+            ax_f.plot(x, re, ".", markersize=3, label=f"|w| {name}")
+            ax_f.plot(cx, np.hypot(cre, cim), "-", color="C1", linewidth=1)
+            ax_r.plot(x, re - np.hypot(mre, mim), ".", markersize=3, label="|w|")
+        else:
+            ax_c.plot(re, im, ".", markersize=3, color="C0", label=name)
+            ax_f.plot(x, re, ".", markersize=3, color="C0", label=f"Re w {name}")
+            ax_f.plot(x, im, ".", markersize=3, color="C2", label=f"Im w {name}")
+            ax_f.plot(cx, cre, "-", color="C1", linewidth=1)
+            ax_f.plot(cx, cim, "-", color="C1", linewidth=1, label="fit" if k == 0 else None)
+            ax_r.plot(x, re - mre, ".", markersize=3, color="C0", label="Re")
+            ax_r.plot(x, im - mim, ".", markersize=3, color="C2", label="Im")
+    for m in modes:
+        for ax in (ax_f, ax_r):
+            ax.axvline(m["f_Hz"] - f1, color="grey", linewidth=0.6, linestyle=":")
+    ax_c.set_aspect("equal", adjustable="datalim")
+    ax_c.set_xlabel("Re w (data units)")
+    ax_c.set_ylabel("Im w (data units)")
+    ax_c.set_title("Complex plane" + (" (fitted model only: magnitude data)"
+                                      if all(s["magnitude_only"] for s in entry["sweeps"]) else ""))
+    ax_c.legend(fontsize="small")
+    ax_f.set_ylabel("w (data units)")
+    ax_f.legend(fontsize="small")
+    ax_r.axhline(0, color="black", linewidth=0.6)
+    ax_r.set_xlabel(f"Frequency f − f₁ (Hz), f₁ = {f1:.9g} Hz")
+    ax_r.set_ylabel("Data − fit (data units)")
+    text = "; ".join(f"f = {m['f_Hz']:.9g} Hz ± {m['u_f_Hz']:.2g} Hz, g = {m['g_Hz']:.6g} Hz ± {m['u_g_Hz']:.2g} Hz"
+                     for m in modes if m["u_f_Hz"] is not None and m["u_g_Hz"] is not None)
+    fig.suptitle("Resonance fit" + (f": {text}" if text else ""), fontsize="medium")
+    return fig
+
+
 _DRAW = {"budget": budget, "reduce": reduce, "speed": speed, "halfwidth": halfwidth,
-         "radius": radius, "isotherm": isotherm}
+         "radius": radius, "isotherm": isotherm, "fit": fit}
 
 
 def save(kind, result, path, dpi=100):

@@ -25,6 +25,7 @@ ReduceInput read_reduce_input(const nlohmann::json &doc);
 // The built-in examples (src/analysis/examples), as JSON text.
 const std::string &budget_example_text();
 const std::string &reduce_example_text();
+const std::string &fit_example_text();  // a sweep (CSV) for velk fit
 
 namespace json_input {
 // Parts shared by the two documents.  The resonator's radius is read only

@@ -8,7 +8,8 @@
   docs      docs/budget.md and docs/reduce.md show the built-in examples'
             input and output
   reduce    velk reduce: expected output, formats, Monte Carlo, input errors
-  generated the reduction example is what its generator (--make) writes
+  generated the reduction and sweep examples are what their generators
+            (--make, --make-fit) write
   fit       velk fit: synthetic sweeps in each format, the reports, --into, errors
 """
 import argparse
@@ -31,8 +32,8 @@ EXAMPLES = os.path.join(HERE, "..", "..", "src", "analysis", "examples")
 VELK = None
 
 
-def run(*args, stdin=None):
-    p = subprocess.run([VELK, *args], input=stdin, capture_output=True, text=True, timeout=60)
+def run(*args, stdin=None, cwd=None):
+    p = subprocess.run([VELK, *args], input=stdin, capture_output=True, text=True, timeout=60, cwd=cwd)
     return p.returncode, p.stdout, p.stderr
 
 
@@ -507,9 +508,10 @@ def test_reduce():
 
 
 def test_generated():
-    out = subprocess.run([MAKE], capture_output=True, text=True, timeout=60, check=True).stdout
-    with open(os.path.join(EXAMPLES, "reduce.json"), encoding="utf-8") as f:
-        check(out == f.read(), "reduce_example.json differs from what velk_make_reduce_example writes")
+    for make, name in ((MAKE, "reduce.json"), (MAKE_FIT, "fit.csv")):
+        out = subprocess.run([make], capture_output=True, text=True, timeout=60, check=True).stdout
+        with open(os.path.join(EXAMPLES, name), encoding="utf-8") as f:
+            check(out == f.read(), f"examples/{name} differs from what {os.path.basename(make)} writes")
 
 # --------------------------------------------------------------------- fit
 def resonance_sweep(path, form, truth, lo, hi, n, noise, seed):
@@ -607,6 +609,30 @@ def test_fit():
         check(new == expected, "--into changed more than the fitted values")
         code, out, err = run("reduce", path("m.json"))
         check(code == 0, f"velk reduce of the written input: {err}")
+        # --plot: each fit's report entry with its sweeps' data, the model at
+        # the data (residuals of the stated rms) and a curve across the sweep.
+        code, out, err = run("fit", path("a.csv"), path("a.txt"), "--plot", path("p.json"))
+        check(code == 0 and "f / Hz" in out, f"--plot: {err}")
+        with open(path("p.json"), encoding="utf-8") as f:
+            plot = json.load(f)["fits"]
+        check(len(plot) == 2 and {k: v for k, v in plot[0].items() if k != "sweeps"} == fa[0],
+              "the plot document's fit is not the report's")
+        s = plot[0]["sweeps"][0]
+        check(s["file"] == path("a.csv") and len(s["f_Hz"]) == 201 and len(s["curve_f_Hz"]) == 1001
+              and s["curve_f_Hz"][0] == s["f_Hz"][0] and s["curve_f_Hz"][-1] == s["f_Hz"][-1], "plot sweep")
+        ss = sum((mr - r) ** 2 + (mi - i) ** 2 for r, i, mr, mi in zip(s["re"], s["im"], s["model_re"], s["model_im"]))
+        check(math.isclose(math.sqrt(ss / 402), fa[0]["rms"], rel_tol=1e-6), "the plotted model is not the fit")
+        # The built-in example: velk example fit prints examples/fit.csv, its
+        # fit recovers the stated resonance, and docs/tool.md shows that fit.
+        with open(os.path.join(EXAMPLES, "fit.csv"), encoding="utf-8") as f:
+            check(run("example", "fit")[1] == f.read(), "velk example fit does not print examples/fit.csv")
+        with open(path("sweep.csv"), "w", encoding="utf-8") as f:
+            f.write(run("example", "fit")[1])
+        m = json.loads(run("fit", "sweep.csv", "--format", "json", cwd=tmp)[1])["fits"][0]["modes"][0]
+        check(abs(m["f_Hz"] - 5646.2832) < 3 * m["u_f_Hz"] and abs(m["g_Hz"] - 1.2346) < 3 * m["u_g_Hz"],
+              f"the example's fit {m} is far from its stated resonance")
+        table = run("fit", "sweep.csv", cwd=tmp)[1]
+        check(any(table in b for b in page_blocks("tool.md", "text")), "docs/tool.md does not show: " + table)
         # Errors: exit 2, a message naming the file (and line), nothing on standard output.
         with open(path("bad.csv"), "w", encoding="utf-8") as f:
             f.write("f,re,im\n1,0,0\n3,0,0\n2,0,0\n")
@@ -627,23 +653,27 @@ def test_fit():
                      "velk fit: --into with an acoustic mode needs --point\n")
         expect_error(["fit", path("a.csv"), "--into", path("m.json"), "--point", "99", "--mode", "2"],
                      f"velk fit: {path('m.json')}: no state_points[99]\n")
+        expect_error(["fit", path("a.csv"), "--plot", path("no/p.json")],
+                     f"velk fit: {path('no/p.json')}: cannot write {path('no/p.json')}.velk-fit.tmp\n")
         expect_error(["fit", path("a.csv"), "--triplet", "--modes", "2"], "velk: ")
         expect_error(["fit"], "velk: ")
         expect_error(["fit", path("a.csv"), "--format", "xml"], "--format")
 
 
-MAKE = None
+MAKE = MAKE_FIT = None
 
 
 def main():
-    global VELK, MAKE
+    global VELK, MAKE, MAKE_FIT
     ap = argparse.ArgumentParser()
     ap.add_argument("--velk", required=True)
     ap.add_argument("--make")
+    ap.add_argument("--make-fit")
     ap.add_argument("group", choices=["expected", "formats", "errors", "call", "docs", "reduce", "generated", "fit"])
     a = ap.parse_args()
     VELK = a.velk
     MAKE = a.make
+    MAKE_FIT = a.make_fit
     globals()["test_" + a.group]()
     print(f"velk {a.group}: passed")
 

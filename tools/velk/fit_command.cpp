@@ -29,26 +29,26 @@ using ojson = nlohmann::ordered_json;
 namespace {
 
 constexpr int input_error = 2;
-constexpr long max_file_bytes = 64L << 20;  // 10^6 points of a few numbers each
+using fit::read_text_file;
 
-std::string read_text(const std::string &path) {
-    std::FILE *f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) throw InputError(path + ": cannot open: " + std::strerror(errno));
-    std::string text;
-    char buf[65536];
-    std::size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        text.append(buf, got);
-        if (text.size() > static_cast<std::size_t>(max_file_bytes)) {
-            std::fclose(f);
-            throw InputError(path + ": too large (more than 64 MiB)");
+// Writes text to path: beside it first and renamed over it, so that a failure
+// leaves the file as it was.
+void write_replacing(const std::string &path, const std::string &text) {
+    const std::string tmp = path + ".velk-fit.tmp";
+    {
+        std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
+        o << text;
+        if (!o.flush()) {
+            o.close();
+            std::remove(tmp.c_str());
+            throw InputError(path + ": cannot write " + tmp);
         }
     }
-    const bool failed = std::ferror(f) != 0;
-    const int error = errno;
-    std::fclose(f);
-    if (failed) throw InputError(path + ": cannot read: " + std::strerror(error));
-    return text;
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        std::remove(tmp.c_str());
+        throw InputError(path + ": cannot replace: " + std::strerror(error));
+    }
 }
 
 ojson with_u(double value, double u) { return {{"value", value}, {"u", u}}; }
@@ -57,7 +57,7 @@ ojson with_u(double value, double u) { return {{"value", value}, {"u", u}}; }
 void write_into(const std::string &path, const fit::Result &r, int point, int mode, bool triplet) {
     ojson doc;
     try {
-        doc = ojson::parse(read_text(path));
+        doc = ojson::parse(read_text_file(path));
     } catch (const ojson::exception &e) {
         throw InputError(path + ": not valid JSON: " + e.what());
     }
@@ -104,18 +104,7 @@ void write_into(const std::string &path, const fit::Result &r, int point, int mo
         (*m)["frequency_Hz"] = with_u(r.modes[0].f, r.modes[0].u_f);
         (*m)["half_width_Hz"] = with_u(r.modes[0].g, r.modes[0].u_g);
     }
-    // Written beside the file and renamed over it, so that a failure leaves it as it was.
-    const std::string tmp = path + ".velk-fit.tmp";
-    {
-        std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
-        o << doc.dump(2) << "\n";
-        if (!o.flush()) throw InputError(path + ": cannot write " + tmp);
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        std::remove(tmp.c_str());
-        throw InputError(path + ": cannot replace: " + std::strerror(error));
-    }
+    write_replacing(path, doc.dump(2) + "\n");
 }
 
 }  // namespace
@@ -142,6 +131,9 @@ FitCommand::FitCommand(CLI::App &app) {
                       ->check(CLI::NonNegativeNumber);
     auto *mode = cmd_->add_option("--mode", mode_, "radial mode (0,N), or with --triplet TM1N, for --into")
                      ->check(CLI::PositiveNumber);
+    cmd_->add_option("--plot", plot_,
+                     "also write the data and the fitted curves as JSON to FILE, for "
+                     "python3 -m velk plot fit FILE -o IMAGE");
     into->needs(mode);
     point->needs(into);
     mode->needs(into);
@@ -167,18 +159,20 @@ int FitCommand::run(std::ostream &out, std::ostream &err) const {
         std::vector<fit::Sweep> sweeps;
         for (const std::string &file : files_) {
             current = file;
-            sweeps.push_back(fit::read_sweep(read_text(file), file));
+            sweeps.push_back(fit::read_sweep_file(file));
             if (!joint_) {
-                fits.push_back({{file}, fit::fit(sweeps, opt)});
+                fits.push_back({{file}, fit::fit(sweeps, opt), std::move(sweeps)});
                 sweeps.clear();
             }
         }
         if (joint_) {
             current = files_.front();
-            fits.push_back({files_, fit::fit(sweeps, opt)});
+            fits.push_back({files_, fit::fit(sweeps, opt), std::move(sweeps)});
         }
         current = into_;
         if (!into_.empty()) write_into(into_, fits.front().result, point_.value_or(0), *mode_, triplet_);
+        current = plot_;
+        if (!plot_.empty()) write_replacing(plot_, analysis::plot_document(fits).dump() + "\n");
     } catch (const std::bad_alloc &) {
         err << "velk fit: " << current << ": not enough memory for the fit\n";
         return input_error;

@@ -1,11 +1,15 @@
 // velk fit SWEEP... [--modes N | --triplet] [--joint] [--quadratic]
 //                   [--convention detect|positive|negative] [--format table|csv|json]
-//                   [--into MEASUREMENT.json --point K --mode N]
+//                   [--into MEASUREMENT.json --point K --mode N] [--plot FILE.json]
 // Fits each sweep file (or all of them together with --joint) and prints the
 // resonances; with --into writes the fitted frequency and half-width, with
 // their uncertainties, into a velk reduce input: the radial mode (0,N) of
 // state point K (counted from 0, as state_points[K]), or with --triplet the
-// TM1N triplet of the microwave section.  Exit status 2 for a usage or input
+// TM1N triplet of the microwave section.  The tool draws nothing: --plot
+// writes the data, the fitted model at the data and a fitted curve across
+// each sweep as JSON (plot_document in fit/report.hpp), which the Python
+// package draws (python3 -m velk plot fit FILE -o IMAGE, velk.plot.fit).
+// Exit status 2 for a usage or input
 // error (a file that cannot be read or fitted), with the message on standard
 // error and nothing on standard output.
 #pragma once
@@ -33,7 +37,7 @@ private:
     std::vector<std::string> files_;
     int modes_ = 1;
     bool triplet_ = false, joint_ = false, quadratic_ = false;
-    std::string convention_ = "detect", format_ = "table", into_;
+    std::string convention_ = "detect", format_ = "table", into_, plot_;
     std::optional<int> point_, mode_;
 };
 

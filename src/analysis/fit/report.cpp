@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -102,28 +103,70 @@ std::string csv_report(const std::vector<FitReport> &fits) {
     return out.str();
 }
 
+nlohmann::ordered_json json_document(const FitReport &fr) {
+    const Result &r = fr.result;
+    nlohmann::ordered_json f;
+    f["files"] = fr.files;
+    f["points"] = r.points;
+    f["residuals"] = r.residuals;
+    f["parameters"] = r.parameters;
+    f["iterations"] = r.iterations;
+    f["converged"] = r.converged;
+    f["convention"] = convention_key(r);
+    f["rms"] = r.rms;
+    f["modes"] = nlohmann::ordered_json::array();
+    for (const Resonance &m : r.modes)
+        f["modes"].push_back({{"f_Hz", m.f}, {"u_f_Hz", m.u_f}, {"g_Hz", m.g}, {"u_g_Hz", m.u_g},
+                              {"r_fg", m.r_fg}, {"Q", m.q}, {"u_Q", m.u_q}});
+    f["warnings"] = r.warnings;
+    return f;
+}
+
 std::string json_report(const std::vector<FitReport> &fits) {
     nlohmann::ordered_json doc;
     doc["fits"] = nlohmann::ordered_json::array();
+    for (const FitReport &fr : fits) doc["fits"].push_back(json_document(fr));
+    return doc.dump(2) + "\n";
+}
+
+nlohmann::ordered_json plot_document(const std::vector<FitReport> &fits) {
+    nlohmann::ordered_json doc;
+    doc["fits"] = nlohmann::ordered_json::array();
     for (const FitReport &fr : fits) {
-        const Result &r = fr.result;
-        nlohmann::ordered_json f;
-        f["files"] = fr.files;
-        f["points"] = r.points;
-        f["residuals"] = r.residuals;
-        f["parameters"] = r.parameters;
-        f["iterations"] = r.iterations;
-        f["converged"] = r.converged;
-        f["convention"] = convention_key(r);
-        f["rms"] = r.rms;
-        f["modes"] = nlohmann::ordered_json::array();
-        for (const Resonance &m : r.modes)
-            f["modes"].push_back({{"f_Hz", m.f}, {"u_f_Hz", m.u_f}, {"g_Hz", m.g}, {"u_g_Hz", m.u_g},
-                                  {"r_fg", m.r_fg}, {"Q", m.q}, {"u_Q", m.u_q}});
-        f["warnings"] = r.warnings;
+        if (fr.sweeps.size() != fr.result.sweeps.size())
+            throw std::logic_error("plot_document: a fit without its sweeps");
+        nlohmann::ordered_json f = json_document(fr);
+        f["sweeps"] = nlohmann::ordered_json::array();
+        for (std::size_t s = 0; s < fr.sweeps.size(); ++s) {
+            const fit::Sweep &w = fr.sweeps[s];
+            std::vector<double> re, im, model_re, model_im, curve_f, curve_re, curve_im;
+            for (std::size_t i = 0; i < w.f.size(); ++i) {
+                const fit::cdouble m = fit::model(fr.result, s, w.f[i]);
+                re.push_back(w.w[i].real());
+                im.push_back(w.w[i].imag());
+                model_re.push_back(m.real());
+                model_im.push_back(m.imag());
+            }
+            const double lo = w.f.front(), hi = w.f.back();
+            for (std::size_t i = 0; i < plot_curve_points; ++i) {
+                const double x = i + 1 == plot_curve_points
+                                     ? hi
+                                     : lo + (hi - lo) * (static_cast<double>(i) / (plot_curve_points - 1));
+                const fit::cdouble m = fit::model(fr.result, s, x);
+                curve_f.push_back(x);
+                curve_re.push_back(m.real());
+                curve_im.push_back(m.imag());
+            }
+            f["sweeps"].push_back({{"file", s < fr.files.size() ? fr.files[s] : std::string()},
+                                   {"magnitude_only", w.magnitude_only},
+                                   {"f_Hz", w.f}, {"re", re}, {"im", im},
+                                   {"model_re", model_re}, {"model_im", model_im},
+                                   {"curve_f_Hz", curve_f}, {"curve_re", curve_re},
+                                   {"curve_im", curve_im}});
+        }
         doc["fits"].push_back(f);
     }
-    return doc.dump(2) + "\n";
+    return doc;
 }
 
 }  // namespace velk::analysis

@@ -1,9 +1,11 @@
 // Sweep file readers; the formats and checks are described in sweep_io.hpp.
 #include "fit/sweep_io.hpp"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <numbers>
 #include <optional>
 #include <string_view>
@@ -315,5 +317,27 @@ Sweep read_touchstone(const std::string &text, const std::string &name) {
 Sweep read_sweep(const std::string &text, const std::string &name) {
     return ends_with(lower(name), ".s2p") ? read_touchstone(text, name) : read_table(text, name);
 }
+
+std::string read_text_file(const std::string &path) {
+    std::FILE *f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) throw InputError(path + ": cannot open: " + std::strerror(errno));
+    std::string text;
+    char buf[65536];
+    std::size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        text.append(buf, got);
+        if (text.size() > max_sweep_file_bytes) {
+            std::fclose(f);
+            throw InputError(path + ": too large (more than 64 MiB)");
+        }
+    }
+    const bool failed = std::ferror(f) != 0;
+    const int error = errno;
+    std::fclose(f);
+    if (failed) throw InputError(path + ": cannot read: " + std::strerror(error));
+    return text;
+}
+
+Sweep read_sweep_file(const std::string &path) { return read_sweep(read_text_file(path), path); }
 
 }  // namespace velk::analysis::fit

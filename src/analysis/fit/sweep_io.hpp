@@ -34,6 +34,8 @@
 // line), a field that is not a number or not finite, a frequency that is not
 // positive or not above the previous one (repeated or unsorted), a negative
 // magnitude or standard deviation, fewer than 5 points, more than 10^6.
+// read_sweep_file adds: a file that cannot be opened or read, or is larger
+// than 64 MiB (10^6 points of a few numbers each), named by its path.
 #pragma once
 
 #include <string>
@@ -43,6 +45,13 @@
 namespace velk::analysis::fit {
 
 constexpr std::size_t max_sweep_points = 1000000;
+constexpr std::size_t max_sweep_file_bytes = std::size_t{64} << 20;
+
+// The whole file at path, at most max_sweep_file_bytes; InputError "PATH: ...".
+std::string read_text_file(const std::string &path);
+
+// read_sweep of the file at path, named by its path.
+Sweep read_sweep_file(const std::string &path);
 
 // The sweep in text, read as Touchstone when name ends in .s2p and as a
 // table otherwise; name is used in the messages.
