@@ -25,6 +25,8 @@ ReduceInput read_reduce_input(const nlohmann::json &doc);
 // The built-in examples (src/analysis/examples), as JSON text.
 const std::string &budget_example_text();
 const std::string &reduce_example_text();
+// The budget example with the gas's properties from the reference models.
+const std::string &budget_reference_example_text();
 
 namespace json_input {
 // Parts shared by the two documents.  The resonator's radius is read only
