@@ -38,6 +38,7 @@
 #include "fit/resonance.hpp"
 #include "fit/sweep_io.hpp"
 #include "report.hpp"
+#include "velk/gas.hpp"
 #include "velk/velk.h"
 #include "velk/velk.hpp"
 
@@ -273,6 +274,60 @@ FitReport fit_sweeps(const py::list &sweeps, const std::vector<std::string> &fil
     py::gil_scoped_release nogil;
     r.result = fit::fit(r.sweeps, opt);
     return r;
+// Every property of the gas NAME at each (t[k], p[k]) (K, kPa; 1-D arrays of
+// one length): a dict property -> (values, relative uncertainties, unit,
+// source), the source of the first state (the sources do not depend on the
+// state).  A bad state raises ValueError naming its index.
+py::dict gas(const std::string &name, const D &t, const D &p) {
+    using velk::gas::Properties;
+    using velk::gas::Quantity;
+    static constexpr std::pair<const char *, Quantity Properties::*> fields[] = {
+        {"molar_mass", &Properties::molar_mass},
+        {"density", &Properties::density},
+        {"molar_density", &Properties::molar_density},
+        {"compressibility", &Properties::compressibility},
+        {"cp", &Properties::cp},
+        {"cv", &Properties::cv},
+        {"gamma", &Properties::gamma},
+        {"speed_of_sound", &Properties::speed_of_sound},
+        {"gamma0", &Properties::gamma0},
+        {"second_virial", &Properties::second_virial},
+        {"acoustic_virial", &Properties::acoustic_virial},
+        {"viscosity", &Properties::viscosity},
+        {"thermal_conductivity", &Properties::thermal_conductivity},
+    };
+    constexpr std::size_t nf = std::size(fields);
+    const py::ssize_t n = common_size(t, p);
+    std::vector<D> values, u_rel;
+    for (std::size_t f = 0; f < nf; ++f) values.emplace_back(n), u_rel.emplace_back(n);
+    std::vector<double *> v, u;
+    for (std::size_t f = 0; f < nf; ++f) v.push_back(values[f].mutable_data()), u.push_back(u_rel[f].mutable_data());
+    const double *tk = t.data(), *pk = p.data();
+    std::string canonical;
+    std::vector<std::pair<std::string, std::string>> units(nf);  // unit, source
+    {
+        py::gil_scoped_release nogil;
+        canonical = std::string(velk::gas::canonical_name(name));
+        for (py::ssize_t k = 0; k < n; ++k) {
+            Properties props;
+            try {
+                props = velk::gas::properties(canonical, tk[k], pk[k]);
+            } catch (const velk::gas::Error &e) {
+                throw std::invalid_argument("state " + std::to_string(k) + ": " + e.what());
+            }
+            for (std::size_t f = 0; f < nf; ++f) {
+                const Quantity &q = props.*(fields[f].second);
+                v[f][k] = q.value;
+                u[f][k] = q.u_rel;
+                if (k == 0) units[f] = {std::string(q.unit), std::string(q.source)};
+            }
+        }
+    }
+    py::dict out;
+    out["gas"] = canonical;
+    for (std::size_t f = 0; f < nf; ++f)
+        out[fields[f].first] = py::make_tuple(values[f], u_rel[f], units[f].first, units[f].second);
+    return out;
 }
 
 }  // namespace
@@ -332,6 +387,16 @@ PYBIND11_MODULE(_velk, m) {
         if (which == "reduce") return velk::analysis::reduce_example_text();
         if (which == "fit") return velk::analysis::fit_example_text();
         throw py::value_error("example must be 'budget', 'reduce' or 'fit'");
+        if (which == "budget-reference") return velk::analysis::budget_reference_example_text();
+        throw py::value_error("example must be 'budget', 'reduce' or 'budget-reference'");
+    });
+
+    // Gas properties (velk::gas) over arrays of states.
+    m.def("gas", gas);
+    m.def("gas_names", [] {
+        py::list names;
+        for (const std::string_view n : velk::gas::gas_names()) names.append(py::str(std::string(n)));
+        return names;
     });
 
     // Resonance fits: the sweep reader (the tool's, with its messages) and

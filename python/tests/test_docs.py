@@ -27,7 +27,7 @@ def test_page_python_examples(page, tmp_path, monkeypatch):
     assert runner.failures == 0 and runner.tries > 0
 
 
-@pytest.mark.parametrize("module", ["velk._routines", "velk._analysis", "velk._fit", "velk.plot"])
+@pytest.mark.parametrize("module", ["velk._routines", "velk._analysis", "velk._fit", "velk._gas", "velk.plot"])
 def test_docstring_examples(module, tmp_path):
     if module == "velk.plot":
         pytest.importorskip("matplotlib")

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "gas_properties.hpp"
 #include "uncertainty.hpp"
 #include "velk/velk.hpp"
 
@@ -66,6 +67,7 @@ struct Input {
     Microwave microwave;
     std::vector<std::int32_t> modes;  // radial modes (0,n)
     Uncertainties u;                  // by field path, e.g. "gas.pressure_kPa"
+    GasProperties gas_properties;     // where the gas's properties came from
 };
 
 // Every numeric field of the input with its path (for the uncertainties).

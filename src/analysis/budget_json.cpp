@@ -3,16 +3,17 @@
 #include "document.hpp"
 
 #include "constants.hpp"
+#include "gas_model.hpp"
 #include "json_fields.hpp"
 
 namespace velk::analysis {
 namespace json_input {
 
-Gas read_gas(const json &j, Uncertainties *u) {
+Gas read_gas(const json &j, Uncertainties *u, GasProperties *model) {
     Fields f(j, "gas", u);
     Gas g;
-    g.name = f.name("gas");
-    read_table(f, g, schema::gas_fields);
+    g.name = read_gas_model(f, model) ? model->gas : f.name("gas");
+    read_state(f, g, schema::gas_fields, *model, &model->gas_block);
     check_heat_capacities(f, g);
     f.done();
     return g;
@@ -94,7 +95,7 @@ Input read_input(const nlohmann::json &doc) {
     using namespace json_input;
     Input in;
     Fields f(doc, "", &in.u);
-    in.gas = read_gas(f.need("gas"), &in.u);
+    in.gas = read_gas(f.need("gas"), &in.u, &in.gas_properties);
     in.res = read_resonator(f.need("resonator"), &in.u, true);
     in.ducts = read_ducts(f.find("ducts"), in.res.a, &in.u);
     in.mics = read_mics(f.find("microphones"), in.res.a, &in.u);

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "constants.hpp"
+#include "gas_model.hpp"
 #include "numbers.hpp"
 #include "report.hpp"
 #include "table_layout.hpp"
@@ -59,6 +60,7 @@ std::string table_report(const Budget &b) {
     out << "gas        " << gas.name << " at " << g(gas.t) << " K and " << g(gas.p)
         << " kPa: density " << g(gas.rho) << " kg/m3, speed of sound " << g(gas.c) << " m/s, gamma "
         << g(gas.gamma) << "\n";
+    if (b.in.gas_properties.used()) out << gas_properties_table(b.in.gas_properties);
     out << "resonator  radius " << g(r.a) << " mm, copper RRR " << g(r.rrr) << ": k_cu " << g(b.kcu)
         << " W/(m K), cp_cu " << g(b.cpcu) << " J/(kg K)\n";
     out << "           thermal accommodation length " << g(b.lt * 1e6) << " um\n";
@@ -175,6 +177,7 @@ nlohmann::ordered_json json_document(const Budget &b) {
     ordered_json j;
     const Gas &gas = b.in.gas;
     j["gas"] = {{"name", gas.name}, {"temperature_K", gas.t}, {"pressure_kPa", gas.p}};
+    if (b.in.gas_properties.used()) j["gas_properties"] = gas_properties_json(b.in.gas_properties);
     j["wall"] = {{"thermal_conductivity_W_m_K", b.kcu}, {"cp_J_kg_K", b.cpcu}};
     j["thermal_accommodation_length_m"] = b.lt;
     ordered_json modes = ordered_json::array();

@@ -26,6 +26,8 @@ ReduceInput read_reduce_input(const nlohmann::json &doc);
 const std::string &budget_example_text();
 const std::string &reduce_example_text();
 const std::string &fit_example_text();  // a sweep (CSV) for velk fit
+// The budget example with the gas's properties from the reference models.
+const std::string &budget_reference_example_text();
 
 namespace json_input {
 // Parts shared by the two documents.  The resonator's radius is read only

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -63,6 +64,9 @@ public:
     std::string path(const std::string &key) const {
         return path_.empty() ? key : path_ + "." + key;
     }
+
+    const std::string &where() const { return path_; }  // this object's path
+    bool has(const std::string &key) const { return j_.contains(key); }
 
     const json *find(const std::string &key) {
         used_.insert(key);
@@ -185,15 +189,25 @@ inline std::vector<std::int32_t> mode_list(Fields &f, const std::string &key,
     return modes;
 }
 
+// A model's value of an absent field (gas_model.hpp); empty: none.
+using ModelValue = std::function<std::optional<double>(const std::string &key)>;
+
 // Reads the fields of a schema table into x, in the table's order: a
 // required field must be present, an absent optional one takes its
 // fallback; `a` is the resonator's radius for the fields inside it, and the
-// field named `skip` is left as it is.
+// field named `skip` is left as it is.  With a model, an absent field takes
+// the model's value where the model has one.
 template <class T, std::size_t N>
 void read_table(Fields &f, T &x, const schema::Field<T> (&table)[N], double a = 0,
-                const std::string &skip = "") {
+                const std::string &skip = "", const ModelValue &model = {}) {
     for (const schema::Field<T> &field : table) {
         if (field.key == skip) continue;
+        if (model && !f.has(field.key)) {
+            if (const std::optional<double> m = model(field.key)) {
+                x.*field.member = *m;
+                continue;
+            }
+        }
         const schema::Check check = field.check;
         const Rule rule = [check, a](double v) { return schema::violation(check, v, a); };
         if (field.required()) {
@@ -228,12 +242,16 @@ inline void read_correlations(Fields &f, Uncertainties &u) {
 }
 
 // The heat capacities of a gas or a state point: cp above cv.
+// (A value the document leaves out came from the gas model.)
 template <class G>
 void check_heat_capacities(Fields &f, const G &g) {
-    if (!(g.cp > g.cv))
-        throw InputError(f.path("cp_J_kg_K") + " (" + f.need("cp_J_kg_K").dump() +
-                         ") must be greater than " + f.path("cv_J_kg_K") + " (" +
-                         f.need("cv_J_kg_K").dump() + ")");
+    if (g.cp > g.cv) return;
+    const auto shown_value = [&f](const std::string &key, double x) {
+        return f.has(key) ? f.need(key).dump() : json(x).dump() + " from the gas model";
+    };
+    throw InputError(f.path("cp_J_kg_K") + " (" + shown_value("cp_J_kg_K", g.cp) +
+                     ") must be greater than " + f.path("cv_J_kg_K") + " (" +
+                     shown_value("cv_J_kg_K", g.cv) + ")");
 }
 
 }  // namespace velk::analysis::json_input

@@ -105,6 +105,7 @@ struct ReduceInput {
     bool birge = false;                   // scale the statistical part by the Birge ratio
     std::optional<double> t_known;        // K: gives R and k_B instead of T
     Uncertainties u;
+    GasProperties gas_properties;         // where the gas's properties came from
 };
 
 // Every numeric field with its path.

@@ -4,6 +4,7 @@
 // points for the isotherm's terms) are reduce()'s and run there.
 #include "constants.hpp"
 #include "document.hpp"
+#include "gas_model.hpp"
 #include "json_fields.hpp"
 
 namespace velk::analysis {
@@ -66,10 +67,13 @@ MicrowaveInput read_microwave(const json &j, Uncertainties *u) {
     return mw;
 }
 
-StatePoint read_point(const json &j, const std::string &where, Uncertainties *u) {
+StatePoint read_point(const json &j, const std::string &where, Uncertainties *u,
+                      GasProperties *model) {
     Fields f(j, where, u);
     StatePoint p;
-    read_table(f, p, schema::state_point_fields);
+    std::vector<GasProperty> origins;
+    read_state(f, p, schema::state_point_fields, *model, &origins);
+    if (model->used()) model->points.push_back(std::move(origins));
     check_heat_capacities(f, p);
     const json &ms = need_array(f.need("modes"), f.path("modes"));
     if (ms.empty()) throw InputError(f.path("modes") + " must list at least one mode");
@@ -109,10 +113,25 @@ ReduceInput read_reduce_input(const nlohmann::json &doc) {
     ReduceInput in;
     Uncertainties *u = &in.u;
     Fields f(doc, "", u);
+    // With a gas model, gamma0 (the ideal gas's, at the first state point)
+    // waits for the state points.
+    std::optional<ModelState> gas_model;
+    bool gamma0_from_model = false;
     {
         Fields g(f.need("gas"), "gas", u);
-        in.gas_name = g.name("gas");
-        read_table(g, in, schema::reduce_gas_fields);
+        if (read_gas_model(g, &in.gas_properties)) {
+            in.gas_name = in.gas_properties.gas;
+            gas_model.emplace(in.gas_properties, "gas", u);
+            gamma0_from_model = !g.has("gamma0");
+            read_table(g, in, schema::reduce_gas_fields, 0, "",
+                       [&](const std::string &key) -> std::optional<double> {
+                           if (key == "gamma0") return std::nullopt;
+                           return (*gas_model)(key, 0, 0);
+                       });
+        } else {
+            in.gas_name = g.name("gas");
+            read_table(g, in, schema::reduce_gas_fields);
+        }
         g.done();
     }
     const json *mw = f.find("microwave");
@@ -143,9 +162,14 @@ ReduceInput read_reduce_input(const nlohmann::json &doc) {
     }
     const json &ps = need_array(f.need("state_points"), "state_points");
     for (std::size_t k = 0; k < ps.size(); ++k)
-        in.points.push_back(read_point(ps[k], at("state_points", k), u));
+        in.points.push_back(read_point(ps[k], at("state_points", k), u, &in.gas_properties));
     read_correlations(f, in.u);
     f.done();
+    if (gas_model) {
+        if (gamma0_from_model && !in.points.empty())
+            in.gamma0 = *(*gas_model)("gamma0", in.points.front().t, in.points.front().p, "state_points[0]");
+        in.gas_properties.gas_block = gas_model->origins(in, schema::reduce_gas_fields);
+    }
     return in;
 }
 

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "constants.hpp"
+#include "gas_model.hpp"
 #include "numbers.hpp"
 #include "report.hpp"
 #include "table_layout.hpp"
@@ -48,6 +49,7 @@ std::string table_report(const ReduceReport &rep) {
     out << "velk reduction\n";
     out << "gas        " << in.gas_name << ", molar mass " << g(in.molar_mass) << " kg/mol, gamma0 "
         << g(in.gamma0) << ", thermal accommodation coefficient " << g(in.h) << "\n";
+    if (in.gas_properties.used()) out << gas_properties_table(in.gas_properties);
     out << "resonator  copper RRR " << g(in.res.rrr) << ", conductivity " << g(in.res.sigma)
         << " S/m\n\n";
 
@@ -220,6 +222,7 @@ nlohmann::ordered_json json_document(const ReduceReport &rep) {
     using nlohmann::ordered_json;
     const Reduction &r = rep.r;
     ordered_json j;
+    if (rep.in.gas_properties.used()) j["gas_properties"] = gas_properties_json(rep.in.gas_properties);
     ordered_json tm = ordered_json::array();
     for (const TmResult &t : r.tm) {
         tm.push_back({{"family", t.te ? "TE" : "TM"},

@@ -660,6 +660,45 @@ def test_fit():
         expect_error(["fit", path("a.csv"), "--format", "xml"], "--format")
 
 
+# --------------------------------------------------------------- reference
+def test_reference():
+    """velk example budget-reference: argon from the reference models, every
+    property listed with its source; the conductivity's stated uncertainty
+    dominates; the other formats agree and a bad gas is refused."""
+    path = os.path.join(EXAMPLES, "budget_reference.json")
+    code, text, err = run("example", "budget-reference")
+    check(code == 0 and json.loads(text) == json.load(open(path, encoding="utf-8")),
+          "velk example budget-reference does not print budget_reference.json")
+    code, table, err = run("budget", "-", stdin=text)
+    check(code == 0, f"velk budget budget-reference exits {code}: {err}")
+    check("properties reference models of argon" in table, "the table names no gas model")
+    check("Lemmon and Jacobsen" in table, "the table names no transport source")
+    dominant = table[table.index("dominant input of the shift"):].split("\n")
+    check(any(line.split()[:2] == ["sum:", "gas.reference.thermal_conductivity"] for line in dominant),
+          "the conductivity's reference uncertainty does not dominate the sum")
+    code, out, err = run("budget", "-", "--format", "json", stdin=text)
+    doc = json.loads(out)
+    props = doc["gas_properties"]["properties"]
+    check(all(p["from"] == "model" and p["source"] != "input" for p in props.values()),
+          "a property of the example not from the model")
+    check(set(props) == {"density_kg_m3", "speed_of_sound_m_s", "gamma", "viscosity_Pa_s",
+                         "thermal_conductivity_W_m_K", "cp_J_kg_K", "cv_J_kg_K", "molar_mass_kg_mol"},
+          f"gas_properties lists {sorted(props)}")
+    code, gas_out, err = run("gas", "argon", "--temperature", "273.16", "--pressure", "100", "--format", "json")
+    model = json.loads(gas_out)[0]["properties"]
+    for key, name in (("density_kg_m3", "density"), ("thermal_conductivity_W_m_K", "thermal_conductivity"),
+                      ("speed_of_sound_m_s", "speed_of_sound")):
+        check(props[key]["value"] == model[name]["value"] and props[key]["u_rel"] == model[name]["u_rel"],
+              f"{key} differs from velk gas")
+    for mode in doc["radial_modes"]:
+        check(mode["sum"]["shift_uncertainty"]["dominant"] == "gas.reference.thermal_conductivity",
+              f"mode {mode['mode']}: dominant {mode['sum']['shift_uncertainty']['dominant']}")
+    bad = json.loads(text)
+    bad["gas"]["name"] = "unobtainium"
+    code, out, err = run("budget", "-", stdin=json.dumps(bad))
+    check(code == 2 and out == "" and "gas.name: unknown gas" in err, f"unknown gas: {code} {err}")
+
+
 MAKE = MAKE_FIT = None
 
 
@@ -669,7 +708,8 @@ def main():
     ap.add_argument("--velk", required=True)
     ap.add_argument("--make")
     ap.add_argument("--make-fit")
-    ap.add_argument("group", choices=["expected", "formats", "errors", "call", "docs", "reduce", "generated", "fit"])
+    ap.add_argument("group", choices=["expected", "formats", "errors", "call", "docs", "reduce", "generated", "fit",
+                                       "reference"])
     a = ap.parse_args()
     VELK = a.velk
     MAKE = a.make

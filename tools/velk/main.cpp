@@ -4,7 +4,7 @@
 //                                                 radius, speed of sound, temperature
 //   velk fit SWEEP... [--modes N|--triplet] [--format F] [--into FILE --point K --mode N]
 //                                                 resonances from measured sweeps (fit_command.hpp)
-//   velk example [budget|reduce|fit]              a built-in example's input
+//   velk example [budget|reduce|fit|budget-reference]  a built-in example's input
 //   velk gas NAME --temperature T --pressure P [--format F]
 //                                                 gas properties from reference equations
 //   velk call NAME ARG...                         evaluate one export
@@ -155,8 +155,11 @@ int main(int argc, char **argv) {
     std::string which = "budget";
     CLI::App *example_cmd =
         app.add_subcommand("example", "Print a built-in example's input (JSON; a sweep in CSV for fit)");
-    example_cmd->add_option("WHICH", which, "budget (default), reduce or fit")
-        ->check(CLI::IsMember({"budget", "reduce", "fit"}));
+    example_cmd
+        ->add_option("WHICH", which,
+                     "budget (default), reduce, fit, or budget-reference (the budget with the "
+                     "gas's properties from the reference models)")
+        ->check(CLI::IsMember({"budget", "reduce", "fit", "budget-reference"}));
 
     std::string name;
     CLI::App *call_cmd = app.add_subcommand("call",
@@ -198,9 +201,10 @@ int main(int argc, char **argv) {
     } else if (gas_cmd->parsed()) {
         status = run_gas(gas, std::cout, std::cerr);
     } else if (example_cmd->parsed()) {
-        std::cout << (which == "reduce" ? reduce_example_text()
-                      : which == "fit"  ? fit_example_text()
-                                        : budget_example_text());
+        std::cout << (which == "reduce"             ? reduce_example_text()
+                      : which == "fit"              ? fit_example_text()
+                      : which == "budget-reference" ? budget_reference_example_text()
+                                                    : budget_example_text());
     }
     if (!std::cout.flush()) {
         std::cerr << "velk: cannot write to standard output\n";

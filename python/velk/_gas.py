@@ -1,0 +1,93 @@
+"""Gas properties from reference equations of state and transport
+correlations (the library's velk::gas, as ``velk gas`` shows them), over NumPy
+arrays of temperature and pressure."""
+
+import numpy as np
+
+from . import _velk
+
+__all__ = ["gas", "gas_names", "GasProperties"]
+
+_UNITS_DOC = """
+    Fields (NumPy arrays of the broadcast shape of T and p; NaN where no
+    source gives the property for the gas):
+
+    ==================== ========== ==============================================
+    field                unit       meaning
+    ==================== ========== ==============================================
+    temperature          K          T, as given
+    pressure             kPa        p, as given
+    molar_mass           kg/mol     M (standard atomic weight)
+    density              kg/m3      rho
+    molar_density        mol/m3     rho / M
+    compressibility      1          Z = p / (rho R T)
+    cp                   J/(kg K)   isobaric specific heat capacity
+    cv                   J/(kg K)   isochoric specific heat capacity
+    gamma                1          cp / cv
+    speed_of_sound       m/s        w
+    gamma0               1          cp0 / cv0 of the ideal gas
+    second_virial        m3/mol     B(T) of the equation of state
+    acoustic_virial      m3/mol     beta_a(T), zero-density limit
+    viscosity            Pa s       eta
+    thermal_conductivity W/(m K)    kappa
+    ==================== ========== ==============================================
+
+    ``u_rel[field]``: the relative standard uncertainty (k = 1) its source
+    states, an array like the field (NaN: not stated); ``units[field]`` and
+    ``sources[field]``: the unit and the source's citation.
+"""
+
+_FIELDS = ("molar_mass", "density", "molar_density", "compressibility", "cp", "cv", "gamma",
+           "speed_of_sound", "gamma0", "second_virial", "acoustic_virial", "viscosity",
+           "thermal_conductivity")
+
+
+class GasProperties:
+    __doc__ = "Every property of a gas at an array of states." + _UNITS_DOC
+
+    def __init__(self, name, temperature, pressure, raw):
+        self.name = name
+        self.temperature = temperature
+        self.pressure = pressure
+        shape = temperature.shape
+        self.u_rel, self.units, self.sources = {}, {"temperature": "K", "pressure": "kPa"}, {}
+        for field in _FIELDS:
+            value, u, unit, source = raw[field]
+            setattr(self, field, value.reshape(shape))
+            self.u_rel[field] = u.reshape(shape)
+            self.units[field] = unit
+            self.sources[field] = source
+
+    def __repr__(self):
+        return f"<velk.GasProperties of {self.name}, shape {self.temperature.shape}>"
+
+
+def gas_names():
+    """The names of the gases served, canonical, in a fixed order."""
+    return list(_velk.gas_names())
+
+
+def gas(name, T, p):
+    T, p = np.broadcast_arrays(np.asarray(T, dtype=np.float64), np.asarray(p, dtype=np.float64))
+    t_flat = np.ascontiguousarray(T, dtype=np.float64).ravel()
+    p_flat = np.ascontiguousarray(p, dtype=np.float64).ravel()
+    raw = _velk.gas(str(name), t_flat, p_flat)
+    return GasProperties(raw["gas"], np.array(T, dtype=np.float64), np.array(p, dtype=np.float64), raw)
+
+
+gas.__doc__ = """Every property of the gas ``name`` at temperature ``T`` (K) and pressure
+    ``p`` (kPa), broadcast against each other as NumPy does.
+
+    ``name``: one of gas_names() or an alias (case-insensitive: "Ar", "he",
+    "helium-4", "N2", ...).  Returns a GasProperties whose fields are arrays
+    of the broadcast shape (a 0-d array for scalar T and p).  A state outside
+    the gas region served, in the liquid or two-phase region, or not positive
+    and finite raises ValueError naming its index in the flattened arrays; an
+    unknown gas raises ValueError.
+""" + _UNITS_DOC + """
+    >>> g = velk.gas("argon", 273.16, [100.0, 500.0])
+    >>> g.speed_of_sound.shape
+    (2,)
+    >>> bool(g.speed_of_sound[0] > 300.0), g.units["speed_of_sound"]
+    (True, 'm/s')
+"""
