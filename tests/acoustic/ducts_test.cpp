@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/bits.hpp"
+#include "support/layer_series.hpp"
 #include "velk/velk.h"
 
 namespace {
@@ -45,11 +46,13 @@ const WideRef kWide[] = {
 #include "wide_sections_table.inc"
 };
 
-// 2 J_1(z)/(z J_0(z)) at z = x - ix, with the library's besselj; from the
-// table where x is within 1e-12 of one of its arguments.
+// 2 J_1(z)/(z J_0(z)) at z = x - ix: from the table where x is within 1e-12
+// of one of its arguments, from the long-double power series below x = 2,
+// with the library's besselj elsewhere.
 lcplx boundary_function(double x) {
     for (const WideRef &w : kWide)
         if (std::fabs(x / w.x - 1) < 1e-12) return lcplx(w.re, w.im);
+    if (x < 2.0) return velk::test::layer_series(lcplx(x, -x));
     const velk_complex z{x, -x};
     velk_complex j0, j1;
     const std::int32_t zero = 0, one = 1;
