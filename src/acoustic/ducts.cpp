@@ -17,6 +17,9 @@
 //   Zs_j = Z_j tanh(x_j/2), shunt arm Zp_j = Z_j / sinh(x_j).
 //   Cascade from the open end, Zin = 0; for j = N .. 1:
 //   Zin = (Zs_j + Zin) Zp_j / ((Zp_j + Zs_j) + Zin) + Zs_j.
+//   As built (DuctEnds, C++ only): a loaded far end starts from Zin = load;
+//   a closed one takes Zin = (Zp_N + Zs_N) for section N; a joint impedance
+//   is added after each section's step, Zin = Zin + joint_j.
 //   R = (((i rho) c) / Zin) / (zac(n) (a_m a_m) 4 pi); df = Re R, g = Im R.
 //   Every quotient is velk::cdiv, also by a real divisor, and a real operand
 //   meeting a complex one is the complex (x, 0) in a full product.  Nine work
@@ -41,7 +44,8 @@
 //   F come from their power series (narrow_sections.cpp), B_j = 1 - Fv_j as
 //   that series gives it, not by a subtraction; F within 1e-15 relative, and
 //   1 - F too.  From the switch on the quotient and its bits are kept.
-//   N <= 0: Zin stays 0 and both outputs are NaN (0/0).  A zero length or a
+//   N <= 0: Zin stays 0 and both outputs are NaN (0/0).  Joints given in
+//   another number than N: quiet NaN.  A zero length or a
 //   zero zac(n) (n = 1, 14..16): NaN.  A mode number outside 1..16 or work
 //   storage that cannot be obtained: quiet NaN.  Wide sections (|Im z| from
 //   690, r/delta on the ray): the quotient is formed from the Bessel values,
@@ -176,7 +180,7 @@ cplx layer_function(cplx w) {
 template <class Bessel>
 Perturbation evaluate(std::span<const double> rduct, std::span<const double> lduct,
                           const DuctGas &gas, double a, double f, std::int32_t n,
-                          const Model &model, Bessel bessel_of) {
+                          const Model &model, Bessel bessel_of, const DuctEnds &ends = {}) {
     const std::size_t count = rduct.size() < lduct.size() ? rduct.size() : lduct.size();
     const double pi = model.pi;
 
@@ -253,13 +257,21 @@ Perturbation evaluate(std::span<const double> rduct, std::span<const double> ldu
         zp[j] = cdiv(zc[j], csinh(x));
     }
 
-    // 10. Cascade from the open far end.
+    // 10. Cascade from the far end: open, loaded or closed; the joints.
+    const bool joints = !ends.joint.empty();
+    if (joints && ends.joint.size() != count) return {qnan, qnan};
     cplx zin{0.0, 0.0};
+    if (ends.far == DuctEnds::Far::load) zin = from_std(ends.load);
     for (std::size_t j = count; j-- > 0;) {
-        const cplx u = zs[j] + zin;
-        const cplx p = u * zp[j];
-        const cplx d = (zp[j] + zs[j]) + zin;
-        zin = cdiv(p, d) + zs[j];
+        if (ends.far == DuctEnds::Far::closed && j + 1 == count) {
+            zin = zp[j] + zs[j];
+        } else {
+            const cplx u = zs[j] + zin;
+            const cplx p = u * zp[j];
+            const cplx d = (zp[j] + zs[j]) + zin;
+            zin = cdiv(p, d) + zs[j];
+        }
+        if (joints) zin = zin + from_std(ends.joint[j]);
     }
 
     // 11. Relative perturbation.
@@ -274,6 +286,12 @@ Perturbation duct_perturbation(std::span<const double> rduct, std::span<const do
                                const DuctGas &gas, double a, double f, std::int32_t n,
                                const Model &model) {
     return evaluate(rduct, lduct, gas, a, f, n, model, FastBessel{});
+}
+
+Perturbation duct_perturbation(std::span<const double> rduct, std::span<const double> lduct,
+                               const DuctGas &gas, double a, double f, std::int32_t n,
+                               const DuctEnds &ends, const Model &model) {
+    return evaluate(rduct, lduct, gas, a, f, n, model, FastBessel{}, ends);
 }
 
 Perturbation acoustic::duct_perturbation_plain(std::span<const double> rduct,
