@@ -74,17 +74,17 @@ void add_uncertainties(Budget &b) {
                 if (ci > largest) largest = ci, s[j].dominant = names[i];
             }
             s[j].u = std::sqrt(sum);
+            s[j].largest = largest;
         }
         return s;
     };
-    // The formula's own part of term j's spread s, x the term's value; its
+    // The formula's own part of a term's spread s, x the term's value; its
     // square is added to *sum2.
     const auto formula = [](Spread &s, double x, double u_formula, double *sum2) {
         const double uf = std::fabs(x) * u_formula;
         if (uf == 0.0) return;
-        const double input = s.u;
-        s.u = std::hypot(input, uf);
-        if (uf > input) s.dominant = "formula";
+        s.u = std::hypot(s.u, uf);
+        if (uf > s.largest) s.dominant = "formula", s.largest = uf;
         *sum2 += uf * uf;
     };
     for (ModeBudget &m : b.modes) {
@@ -102,11 +102,11 @@ void add_uncertainties(Budget &b) {
             largest_shift = std::fmax(largest_shift, std::fabs(t.shift) * t.u_formula);
             largest_width = std::fmax(largest_width, std::fabs(t.half_width) * t.u_formula);
         }
-        const double input_shift = m.u_shift.u, input_width = m.u_half_width.u;
-        m.u_shift.u = std::sqrt(input_shift * input_shift + shift2);
-        m.u_half_width.u = std::sqrt(input_width * input_width + width2);
-        if (largest_shift > input_shift) m.u_shift.dominant = "formula";
-        if (largest_width > input_width) m.u_half_width.dominant = "formula";
+        // The sums: every term's formula an independent source.
+        m.u_shift.u = std::sqrt(m.u_shift.u * m.u_shift.u + shift2);
+        m.u_half_width.u = std::sqrt(m.u_half_width.u * m.u_half_width.u + width2);
+        if (largest_shift > m.u_shift.largest) m.u_shift.dominant = "formula";
+        if (largest_width > m.u_half_width.largest) m.u_half_width.dominant = "formula";
     }
 }
 

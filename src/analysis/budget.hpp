@@ -96,6 +96,7 @@ struct Term {
 struct Spread {
     double u = 0;
     std::string dominant;
+    double largest = 0;  // the dominant input's contribution
 };
 
 struct ModeBudget {

@@ -10,6 +10,7 @@
 #include "acoustic/ducts.hpp"
 #include "acoustic/wide_sections.hpp"
 #include "support/bits.hpp"
+#include "support/layer_series.hpp"
 #include "velk/velk.hpp"
 
 namespace {
@@ -24,16 +25,8 @@ const WideRef kWide[] = {
 #include "wide_sections_table.inc"
 };
 
-double rel(cplx got, double re, double im) {
-    return std::hypot(got.re - re, got.im - im) / std::hypot(re, im);
-}
-
-// The quotient as the duct routine forms it from the Bessel values.
-cplx direct(cplx z) {
-    const cplx j1 = velk::from_std(velk::besselj(1, velk::to_std(z)));
-    const cplx j0 = velk::from_std(velk::besselj(0, velk::to_std(z)));
-    return velk::cdiv(cplx{2.0, 0.0} * j1, z * j0);
-}
+using velk::test::rel;
+cplx direct(cplx z) { return velk::test::layer_quotient(z); }
 
 TEST(WideSections, HankelRouteAgainst50Digits) {
     for (const WideRef &w : kWide) {
