@@ -7,16 +7,18 @@
 // uses 1 - F, about -z^2/8, which multiplies that error by 8/|z|^2.  This
 // file computes 1 - F and F from their power series instead.
 //
-// Measured against 50-digit values on the ray arg z = -pi/4 (x = r/delta,
-// tests/acoustic/gen_narrow_sections.py), the quotient formed from besselj is
+// Measured against 50-digit values (mpmath) on the ray arg z = -pi/4 (x =
+// r/delta; 1500 points from x = 0.59 to 690 on a log scale, 450 from 0.575 to
+// 0.62, and a coarse sweep from 1e-3), the quotient formed from besselj is
 //   x from 0.5842 to 690:  F within 7e-16 relative (rounding);
 //   x from 0.575 to 0.584: F off by 1e-15 to 2.2e-15;
 //   below:                 off by more, in steps where the start index of
-//                          the recurrence changes: 1.5e-13 at x = 0.50,
-//                          3e-8 at 0.10, 5e-7 at 0.07, 6e-6 at 0.0035.
-// The series route is taken for |z|^2 < 0.6875 (x < 0.58630), where the
-// quotient's error is above 1e-15; from there on the quotient and its bits
-// are kept.
+//                          the recurrence changes: 1e-14 at x = 0.50 (1 - F
+//                          1.5e-13), 3e-8 at 0.10, 5e-7 at 0.07, 6e-6 at
+//                          0.0035.
+// The series route is taken for |z|^2 < 0.6875 (x < 0.58630), which takes in
+// every x where the quotient's error is above 1e-15; from there on the
+// quotient and its bits are kept.
 //
 // Method
 //   With w = z^2/4, formed as (z z) 0.25,
