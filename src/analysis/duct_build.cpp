@@ -69,18 +69,6 @@ Radiation radiation(DuctEnd end, double ka) {
             0.8216 / (1.0 + b * b / (1.0 + b))};
 }
 
-const char *end_name(DuctEnd e) {
-    switch (e) {
-        case DuctEnd::open: return "open";
-        case DuctEnd::unflanged: return "unflanged";
-        case DuctEnd::flanged: return "flanged";
-        case DuctEnd::closed: return "closed";
-        case DuctEnd::volume: return "volume";
-        case DuctEnd::impedance: return "impedance";
-    }
-    return "?";
-}
-
 }  // namespace
 
 double step_end_correction(double r1, double r2) {
@@ -131,7 +119,7 @@ std::vector<Term> duct_terms(const Duct &d, const Gas &g, double a, double f, st
             ends.load = far_end_impedance(d, g, f);
         }
         const bool radiating = d.end == DuctEnd::unflanged || d.end == DuctEnd::flanged;
-        add(ends, "end", std::string("far end (") + end_name(d.end) + ")", radiating ? 0.05 : 0.0);
+        add(ends, "end", "end", radiating ? 0.05 : 0.0);
     }
     std::vector<velk::complex> joint(d.r.size(), velk::complex(0.0, 0.0));
     const auto inertance = [&](double rs_mm, double d_mm) {
