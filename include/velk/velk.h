@@ -250,7 +250,10 @@ VELK_API float VELK_CALL df_CuTh(const double *gamma, const double *a, const dou
  * ducts), z J0(z) and then J0 itself leave the double range, and the
  * boundary-layer function 2 J1(z)/(z J0(z)) is taken from its asymptotic
  * (Hankel) expansion instead, accurate to 1e-15, without raising a flag.
- * Below that width it is the quotient of the Bessel values, as before. */
+ * Narrow sections, r/delta below 0.5863 (|z|^2 < 0.6875), where the quotient
+ * of the Bessel values loses accuracy, take 1 - F and F from their power
+ * series, accurate to 1e-15.  In between it is the quotient of the Bessel
+ * values, as before. */
 VELK_API void VELK_CALL df_ducts(const double *rduct, const double *lduct, const int32_t *nduct,
                                 const double *rho, const double *cp, const double *c,
                                 const double *gamma, const double *kappa, const double *eta,

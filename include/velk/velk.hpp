@@ -227,6 +227,24 @@ struct DuctGas {
 Perturbation duct_perturbation(std::span<const double> rduct, std::span<const double> lduct,
                                const DuctGas &gas, double a, double f, std::int32_t n,
                                const Model &model = {});
+// A duct as it is built beyond its chain of sections: the far end of section
+// N open (zero impedance), closed (rigid: the last T-network ends in its
+// shunt arm), or loaded by the acoustic impedance load in Pa s/m^3; and
+// lumped series impedances, Pa s/m^3, at the near end of each section:
+// joint[0] where section 1 opens into the resonator, joint[j] between
+// sections j and j + 1 (none when joint is empty, else one per section;
+// another count gives quiet NaN).  The
+// time convention is that of the duct model, e^{i omega t}: an inertance is
+// +i omega m.  A default DuctEnds gives the bits of the open chain.
+struct DuctEnds {
+    enum class Far { open, closed, load };
+    Far far = Far::open;
+    complex load{0.0, 0.0};
+    std::span<const complex> joint;
+};
+Perturbation duct_perturbation(std::span<const double> rduct, std::span<const double> lduct,
+                               const DuctGas &gas, double a, double f, std::int32_t n,
+                               const DuctEnds &ends, const Model &model = {});
 // The same chain over many frequencies (out[k] at f[k]) or many modes at one
 // frequency (out[k] for mode n[k]), each the bits of the single call.  out
 // must have the length of f or n (else std::invalid_argument).

@@ -9,19 +9,22 @@
 //   dt = d_t(kappa, rho, cp, f).
 //   Boundary-layer functions F(z) = 2 J_1(z) / (z J_0(z)): Fv_j at
 //   z = r_j kv (all sections), then Ft_j at z = r_j kt; on the ray
-//   arg z = -pi/4.
-//   k = f (2 pi)/c; A_j = 1 + (gamma - 1) Ft_j; B_j = 1 - Fv_j;
+//   arg z = -pi/4.  B_j = 1 - Fv_j is formed with Fv_j.
+//   k = f (2 pi)/c; A_j = 1 + (gamma - 1) Ft_j;
 //   Gamma_j = (ik) sqrt(A_j/B_j); Z_j = ((rho c)/S_j) / sqrt(A_j B_j), two
 //   separate principal roots.
 //   T-network of each section, x_j = Gamma_j L_j: series arm
 //   Zs_j = Z_j tanh(x_j/2), shunt arm Zp_j = Z_j / sinh(x_j).
 //   Cascade from the open end, Zin = 0; for j = N .. 1:
 //   Zin = (Zs_j + Zin) Zp_j / ((Zp_j + Zs_j) + Zin) + Zs_j.
+//   As built (DuctEnds, C++ only): a loaded far end starts from Zin = load;
+//   a closed one takes Zin = (Zp_N + Zs_N) for section N; a joint impedance
+//   is added after each section's step, Zin = Zin + joint_j.
 //   R = (((i rho) c) / Zin) / (zac(n) (a_m a_m) 4 pi); df = Re R, g = Im R.
 //   Every quotient is velk::cdiv, also by a real divisor, and a real operand
 //   meeting a complex one is the complex (x, 0) in a full product.  Nine work
-//   arrays of N elements are obtained in the order areas, thermal and viscous
-//   functions, propagation constants, lengths, radii, characteristic
+//   arrays of N elements are obtained in the order areas, thermal functions,
+//   the B_j, propagation constants, lengths, radii, characteristic
 //   impedances, series and shunt arms, and released in reverse order; for
 //   chains of up to 16 sections they live on the stack.  J_1 and J_0 of one
 //   argument come from one Bessel evaluation where they share the work, and
@@ -36,7 +39,13 @@
 //   side, wide arguments one at a time).
 //
 // Special cases
-//   N <= 0: Zin stays 0 and both outputs are NaN (0/0).  A zero length or a
+//   Narrow sections (|z|^2 below 0.6875, r/delta below 0.5863 on the ray):
+//   the quotient of the Bessel values is not accurate there, and 1 - F and
+//   F come from their power series (narrow_sections.cpp), B_j = 1 - Fv_j as
+//   that series gives it, not by a subtraction; F within 1e-15 relative, and
+//   1 - F too.  From the switch on the quotient and its bits are kept.
+//   N <= 0: Zin stays 0 and both outputs are NaN (0/0).  Joints given in
+//   another number than N: quiet NaN.  A zero length or a
 //   zero zac(n) (n = 1, 14..16): NaN.  A mode number outside 1..16 or work
 //   storage that cannot be obtained: quiet NaN.  Wide sections (|Im z| from
 //   690, r/delta on the ray): the quotient is formed from the Bessel values,
@@ -49,7 +58,9 @@
 //
 // Accuracy
 //   A single section agrees with the open-line formula Z tanh(Gamma L) to
-//   rounding; the Bessel quotient carries the accuracy of besselj.
+//   rounding; the Bessel quotient carries the accuracy of besselj, within
+//   7e-16 relative of 50-digit values of F from r/delta = 0.5842 to 690
+//   (narrow_sections.cpp), the series within 1e-15 below.
 #include "acoustic/ducts.hpp"
 
 #include <cstddef>
@@ -64,6 +75,7 @@
 #include "special/bessel_batch.hpp"
 #include "special/bessel_fast.hpp"
 #include "velk/velk.hpp"
+#include "narrow_sections.hpp"
 #include "wide_sections.hpp"
 
 namespace velk {
@@ -73,6 +85,7 @@ using acoustic::Arms;
 using acoustic::boundary_function_guarded;
 using acoustic::long_section;
 using acoustic::long_section_guarded;
+using acoustic::narrow_argument;
 using acoustic::wide_argument;
 
 // A work array of N elements: on the stack for chains of up to StackN
@@ -155,9 +168,11 @@ cplx layer_quotient(cplx z, const BesselPair &j) {
     return cdiv(real(2.0) * from_std(j.j1), z * from_std(j.j0));
 }
 
-// F(z) of one argument: the quotient, and for a wide argument, where that
-// quotient may overflow, the guarded route of wide_sections.hpp.
+// F(z) of one argument: the quotient, for a wide argument, where that
+// quotient may overflow, the guarded route of wide_sections.hpp, and for a
+// narrow one the series of narrow_sections.hpp.
 cplx layer_function(cplx w) {
+    if (narrow_argument(w)) return acoustic::boundary_function_narrow(w);
     auto direct = [](cplx x) { return layer_quotient(x, besselj10(to_std(x))); };
     return wide_argument(w) ? boundary_function_guarded(w, direct) : direct(w);
 }
@@ -165,21 +180,21 @@ cplx layer_function(cplx w) {
 template <class Bessel>
 Perturbation evaluate(std::span<const double> rduct, std::span<const double> lduct,
                           const DuctGas &gas, double a, double f, std::int32_t n,
-                          const Model &model, Bessel bessel_of) {
+                          const Model &model, Bessel bessel_of, const DuctEnds &ends = {}) {
     const std::size_t count = rduct.size() < lduct.size() ? rduct.size() : lduct.size();
     const double pi = model.pi;
 
     // Work storage, obtained in this order and released in reverse order.
     WorkArray<double> area(count);
     WorkArray<cplx> ft(count);
-    WorkArray<cplx> fv(count);
+    WorkArray<cplx> bv(count);
     WorkArray<cplx> prop(count);
     WorkArray<double> len(count);
     WorkArray<double> rad(count);
     WorkArray<cplx> zc(count);
     WorkArray<cplx> zs(count);
     WorkArray<cplx> zp(count);
-    if (!area || !ft || !fv || !prop || !len || !rad || !zc || !zs || !zp) return {qnan, qnan};
+    if (!area || !ft || !bv || !prop || !len || !rad || !zc || !zs || !zp) return {qnan, qnan};
 
     // 1. Metres.
     for (std::size_t j = 0; j < count; ++j) {
@@ -196,24 +211,25 @@ Perturbation evaluate(std::span<const double> rduct, std::span<const double> ldu
     const cplx kv = waves.kv, kt = waves.kt;
 
     // 4., 5. Viscous and thermal boundary-layer functions (each value depends
-    // only on its own section and argument).
+    // only on its own section and argument), and B = 1 - Fv.
     for (std::size_t j = 0; j < count; ++j) {
         const cplx z[2] = {real(rad[j]) * kv, real(rad[j]) * kt};
+        cplx fw[2];
         if (wide_argument(z[0]) || wide_argument(z[1])) {
-            cplx fw[2];
             for (int s = 0; s < 2; ++s) {
                 auto direct = [](cplx x) { return layer_quotient(x, Bessel::one(x)); };
                 fw[s] = wide_argument(z[s]) ? boundary_function_guarded(z[s], direct) : direct(z[s]);
             }
-            fv[j] = fw[0];
-            ft[j] = fw[1];
             bessel_of.skip();
-            continue;
+        } else {
+            BesselPair bessel[2];
+            bessel_of.at(z, bessel);
+            fw[0] = layer_quotient(z[0], bessel[0]);
+            fw[1] = layer_quotient(z[1], bessel[1]);
         }
-        BesselPair bessel[2];
-        bessel_of.at(z, bessel);
-        fv[j] = layer_quotient(z[0], bessel[0]);
-        ft[j] = layer_quotient(z[1], bessel[1]);
+        bv[j] = narrow_argument(z[0]) ? acoustic::boundary_complement_narrow(z[0])
+                                      : real(1.0) - fw[0];
+        ft[j] = narrow_argument(z[1]) ? acoustic::boundary_function_narrow(z[1]) : fw[1];
     }
 
     // 6. Free-space wave number, as ik.
@@ -223,7 +239,7 @@ Perturbation evaluate(std::span<const double> rduct, std::span<const double> ldu
     // 7., 8. Propagation constants and characteristic impedances.
     for (std::size_t j = 0; j < count; ++j) {
         const cplx aj = real(1.0) + real(gas.gamma - 1.0) * ft[j];
-        const cplx bj = real(1.0) - fv[j];
+        const cplx bj = bv[j];
         prop[j] = ik * csqrt(cdiv(aj, bj));
         zc[j] = cdiv(real((gas.rho * gas.c) / area[j]), csqrt(aj * bj));
     }
@@ -241,13 +257,21 @@ Perturbation evaluate(std::span<const double> rduct, std::span<const double> ldu
         zp[j] = cdiv(zc[j], csinh(x));
     }
 
-    // 10. Cascade from the open far end.
+    // 10. Cascade from the far end: open, loaded or closed; the joints.
+    const bool joints = !ends.joint.empty();
+    if (joints && ends.joint.size() != count) return {qnan, qnan};
     cplx zin{0.0, 0.0};
+    if (ends.far == DuctEnds::Far::load) zin = from_std(ends.load);
     for (std::size_t j = count; j-- > 0;) {
-        const cplx u = zs[j] + zin;
-        const cplx p = u * zp[j];
-        const cplx d = (zp[j] + zs[j]) + zin;
-        zin = cdiv(p, d) + zs[j];
+        if (ends.far == DuctEnds::Far::closed && j + 1 == count) {
+            zin = zp[j] + zs[j];
+        } else {
+            const cplx u = zs[j] + zin;
+            const cplx p = u * zp[j];
+            const cplx d = (zp[j] + zs[j]) + zin;
+            zin = cdiv(p, d) + zs[j];
+        }
+        if (joints) zin = zin + from_std(ends.joint[j]);
     }
 
     // 11. Relative perturbation.
@@ -262,6 +286,12 @@ Perturbation duct_perturbation(std::span<const double> rduct, std::span<const do
                                const DuctGas &gas, double a, double f, std::int32_t n,
                                const Model &model) {
     return evaluate(rduct, lduct, gas, a, f, n, model, FastBessel{});
+}
+
+Perturbation duct_perturbation(std::span<const double> rduct, std::span<const double> lduct,
+                               const DuctGas &gas, double a, double f, std::int32_t n,
+                               const DuctEnds &ends, const Model &model) {
+    return evaluate(rduct, lduct, gas, a, f, n, model, FastBessel{}, ends);
 }
 
 Perturbation acoustic::duct_perturbation_plain(std::span<const double> rduct,
@@ -336,7 +366,8 @@ void boundary_layer_function(std::span<const complex> z, std::span<complex> out)
     special::besselj10_batch(w, j);
     for (std::size_t k = 0; k < w.size(); ++k) {
         const cplx zk{z[k].real(), z[k].imag()};
-        const cplx f = wide_argument(zk) ? layer_function(zk) : layer_quotient(zk, j[k]);
+        const cplx f = wide_argument(zk) || narrow_argument(zk) ? layer_function(zk)
+                                                                : layer_quotient(zk, j[k]);
         out[k] = {f.re, f.im};
     }
 }

@@ -13,7 +13,9 @@
 //    weakens the boundary layer by the fraction kappa dcu/(k_cu dt): shift
 //    +g_Cu (as df_th adds it), half-width -g_Cu;
 //  - bulk absorption: half-width g_b/f;
-//  - each duct: df_ducts; each microphone: shift df_mic;
+//  - each duct: df_ducts, and as the input asks its far end, steps and
+//    entrance (duct_build.cpp), each a term of its own; each microphone:
+//    shift df_mic;
 //  - second-order shape: O2dZ2AC with the deformation parameters of the
 //    microwave triplet (Eps_TM1n).
 // Per TM1n mode, at its ideal frequency in vacuum c0 ztm(n)/(2 pi a): the
@@ -22,7 +24,9 @@
 // Uncertainties: every input with a standard uncertainty is moved up and down
 // (uncertainty.hpp) and the whole budget computed again; the contribution of
 // each input to each shift term and to the sum adds in quadrature, and the
-// largest contribution names the dominant input.
+// largest contribution names the dominant input.  A term whose formula has a
+// stated accuracy (u_formula, a fraction of the term) adds it as one more
+// independent contribution, named "formula", to the term and to the sum.
 #include <cmath>
 #include <span>
 
@@ -43,7 +47,7 @@ void add_uncertainties(Budget &b) {
     const auto outputs = [](const Input &in) {
         Input plain = in;
         plain.u.clear();
-        const Budget p = compute(plain);
+        const Budget p = compute_values(plain);
         std::vector<double> y;
         for (const ModeBudget &m : p.modes) {
             for (const Term &t : m.terms) y.push_back(t.shift);
@@ -71,8 +75,18 @@ void add_uncertainties(Budget &b) {
                 if (std::fabs(ck[i]) > largest) largest = std::fabs(ck[i]), s[j].dominant = names[i];
             }
             s[j].u = combine(ck, correlations);
+            s[j].largest = largest;
         }
         return s;
+    };
+    // The formula's own part of a term's spread s, x the term's value; its
+    // square is added to *sum2.
+    const auto formula = [](Spread &s, double x, double u_formula, double *sum2) {
+        const double uf = std::fabs(x) * u_formula;
+        if (uf == 0.0) return;
+        s.u = std::hypot(s.u, uf);
+        if (uf > s.largest) s.dominant = "formula", s.largest = uf;
+        *sum2 += uf * uf;
     };
     for (ModeBudget &m : b.modes) {
         m.u_terms = spreads(m.terms.size() + 1);
@@ -81,7 +95,27 @@ void add_uncertainties(Budget &b) {
         m.u_half_width_terms = spreads(m.terms.size() + 1);
         m.u_half_width = m.u_half_width_terms.back();
         m.u_half_width_terms.pop_back();
+        double shift2 = 0, width2 = 0, largest_shift = 0, largest_width = 0;
+        for (std::size_t j = 0; j < m.terms.size(); ++j) {
+            const Term &t = m.terms[j];
+            formula(m.u_terms[j], t.shift, t.u_formula, &shift2);
+            formula(m.u_half_width_terms[j], t.half_width, t.u_formula, &width2);
+            largest_shift = std::fmax(largest_shift, std::fabs(t.shift) * t.u_formula);
+            largest_width = std::fmax(largest_width, std::fabs(t.half_width) * t.u_formula);
+        }
+        // The sums: every term's formula an independent source.
+        if (shift2 > 0) m.u_shift.u = std::sqrt(m.u_shift.u * m.u_shift.u + shift2);
+        if (width2 > 0) m.u_half_width.u = std::sqrt(m.u_half_width.u * m.u_half_width.u + width2);
+        if (largest_shift > m.u_shift.largest) m.u_shift.dominant = "formula";
+        if (largest_width > m.u_half_width.largest) m.u_half_width.dominant = "formula";
     }
+}
+
+bool has_formula_uncertainty(const Budget &b) {
+    for (const ModeBudget &m : b.modes)
+        for (const Term &t : m.terms)
+            if (t.u_formula > 0) return true;
+    return false;
 }
 
 }  // namespace
@@ -98,6 +132,8 @@ void visit_fields(std::vector<Duct> &ducts, std::vector<Microphone> &mics, const
             ducts[k].r[m] = s.r;
             ducts[k].l[m] = s.l;
         }
+    for (std::size_t k = 0; k < ducts.size(); ++k)
+        schema::visit(ducts[k], at("ducts", k) + ".", schema::duct_end_fields, f);
     for (std::size_t k = 0; k < mics.size(); ++k)
         schema::visit(mics[k], at("microphones", k) + ".", schema::microphone_fields, f);
 }
@@ -143,12 +179,8 @@ ModeBudget mode_budget(const Gas &g, const Resonator &r, const std::vector<Duct>
     m.terms.push_back({"copper_shell", "copper shell", shell, -shell});
     m.terms.push_back({"bulk_absorption", "bulk absorption", 0.0,
                        velk::bulk_halfwidth(g.c, g.gamma, m.dv, m.dt, m.f) / m.f});
-    const velk::DuctGas duct_gas{g.rho, g.cp, g.c, g.gamma, g.kappa, g.eta};
-    for (const Duct &d : ducts) {
-        const velk::Perturbation p = velk::duct_perturbation(
-            std::span<const double>(d.r), std::span<const double>(d.l), duct_gas, r.a, m.f, n);
-        m.terms.push_back({"duct_" + d.name, "duct " + d.name, p.df, p.g});
-    }
+    for (const Duct &d : ducts)
+        for (Term &t : duct_terms(d, g, r.a, m.f, n)) m.terms.push_back(std::move(t));
     for (const Microphone &mic : mics)
         m.terms.push_back({"microphone_" + mic.name, "microphone " + mic.name,
                            velk::mic_shift(mic.r, r.a, g.rho, g.c), 0.0});
@@ -169,6 +201,12 @@ ModeBudget mode_budget(const Gas &g, const Resonator &r, const std::vector<Duct>
 }
 
 Budget compute(const Input &in) {
+    Budget b = compute_values(in);
+    if (!in.u.empty() || has_formula_uncertainty(b)) add_uncertainties(b);
+    return b;
+}
+
+Budget compute_values(const Input &in) {
     const Gas &g = in.gas;
     const Resonator &r = in.res;
     Budget b;
@@ -206,7 +244,6 @@ Budget compute(const Input &in) {
         require_finite(t.shape, "the second-order shape term of " + mode);
         b.tm.push_back(t);
     }
-    if (!in.u.empty()) add_uncertainties(b);
     return b;
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <complex>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,10 +43,18 @@ struct Resonator {
     double mu_r;   // relative permeability of the wall
 };
 
+// The far end of a duct (duct_build.cpp).
+enum class DuctEnd { open, unflanged, flanged, closed, volume, impedance };
+
 struct Duct {
     std::string name;
     std::vector<double> r;  // section radii, mm, section 1 at the resonator
     std::vector<double> l;  // section lengths, mm
+    DuctEnd end = DuctEnd::open;  // open: perfect pressure release
+    double end_volume = 0;        // cm3, of a DuctEnd::volume
+    double end_real = 0, end_imag = 0;  // of a DuctEnd::impedance, over rho c/S of the last section
+    bool steps = false;     // the inertance of each step between sections
+    bool entrance = false;  // the end correction where section 1 opens into the resonator
 };
 
 struct Microphone {
@@ -81,6 +90,7 @@ struct Term {
     std::string label;  // for the table, e.g. "duct inlet"
     double shift;
     double half_width;
+    double u_formula = 0;  // the standard uncertainty of the term's formula, a fraction of it
 };
 
 // The standard uncertainty of one quantity and the input that dominates it
@@ -88,6 +98,7 @@ struct Term {
 struct Spread {
     double u = 0;
     std::string dominant;
+    double largest = 0;  // the dominant input's contribution
 };
 
 struct ModeBudget {
@@ -133,6 +144,21 @@ Wall wall_properties(const Gas &g, const Resonator &r);
 ModeBudget mode_budget(const Gas &g, const Resonator &r, const std::vector<Duct> &ducts,
                        const std::vector<Microphone> &mics, const Wall &w,
                        const velk::Deformation &eps, std::int32_t n);
+
+// The terms of one duct on radial mode (0,n) at frequency f, a the
+// resonator's radius in mm: the open chain (df_ducts), then as the duct asks
+// its far end, its steps and its entrance, each the change it makes on top of
+// the terms before it (duct_build.cpp).
+std::vector<Term> duct_terms(const Duct &d, const Gas &g, double a, double f, std::int32_t n);
+// The far end's acoustic impedance in Pa s/m^3 at frequency f.
+std::complex<double> far_end_impedance(const Duct &d, const Gas &g, double f);
+// End correction (mm) of a step between sections of radii r1 and r2 (mm),
+// referred to the smaller section; of a radiating end, over the radius, at ka.
+double step_end_correction(double r1, double r2);
+double radiation_end_correction(DuctEnd end, double ka);
+
+// The budget's values without their uncertainties.
+Budget compute_values(const Input &in);
 
 // Computes the budget with the library, and the uncertainties when the input
 // has any; throws InputError when a result is not finite.

@@ -28,6 +28,54 @@ Resonator read_resonator(const json &j, Uncertainties *u, bool radius) {
     return r;
 }
 
+namespace {
+
+bool flag(Fields &f, const std::string &key) {
+    const json *v = f.find(key);
+    if (v == nullptr) return false;
+    if (!v->is_boolean()) throw InputError(f.path(key) + " must be true or false, not " + kind_of(*v));
+    return v->get<bool>();
+}
+
+// The duct as built: "end" (open, unflanged, flanged, closed, volume,
+// impedance; open when absent) with the numbers it needs, "step_inertance"
+// and "entrance_correction".
+void read_duct_build(Fields &f, Duct &d) {
+    static const std::pair<const char *, DuctEnd> ends[] = {
+        {"open", DuctEnd::open},     {"unflanged", DuctEnd::unflanged},
+        {"flanged", DuctEnd::flanged}, {"closed", DuctEnd::closed},
+        {"volume", DuctEnd::volume}, {"impedance", DuctEnd::impedance},
+    };
+    if (const json *e = f.find("end")) {
+        const std::string where = f.path("end");
+        if (!e->is_string()) throw InputError(where + " must be a string, not " + kind_of(*e));
+        const std::string name = e->get<std::string>();
+        bool known = false;
+        for (const auto &[text, end] : ends)
+            if (name == text) d.end = end, known = true;
+        if (!known)
+            throw InputError(where + " must be one of open, unflanged, flanged, closed, volume, "
+                             "impedance, not " + shown(*e));
+    }
+    for (const schema::Field<Duct> &field : schema::duct_end_fields) {
+        const bool wanted = field.member == &Duct::end_volume ? d.end == DuctEnd::volume
+                                                              : d.end == DuctEnd::impedance;
+        if (!wanted) continue;  // left unread: present, it is an unknown field
+        const schema::Check check = field.check;
+        const Rule rule = [check](double v) { return schema::violation(check, v); };
+        if (field.member == &Duct::end_volume) {
+            d.*field.member = f.number(field.key, rule);
+        } else {
+            const json *v = f.find(field.key);
+            d.*field.member = v ? f.value(*v, f.path(field.key), rule) : 0.0;
+        }
+    }
+    d.steps = flag(f, "step_inertance");
+    d.entrance = flag(f, "entrance_correction");
+}
+
+}  // namespace
+
 std::vector<Duct> read_ducts(const json *j, double a, Uncertainties *u) {
     std::vector<Duct> ducts;
     if (j == nullptr) return ducts;
@@ -49,6 +97,7 @@ std::vector<Duct> read_ducts(const json *j, double a, Uncertainties *u) {
             d.r.push_back(section.r);
             d.l.push_back(section.l);
         }
+        read_duct_build(f, d);
         f.done();
         ducts.push_back(std::move(d));
     }

@@ -68,6 +68,14 @@ std::string table_report(const Budget &b) {
         out << "duct       " << d.name << ":";
         for (std::size_t k = 0; k < d.r.size(); ++k)
             out << (k ? "," : "") << " radius " << g(d.r[k]) << " mm length " << g(d.l[k]) << " mm";
+        static const char *const ends[] = {"open", "unflanged", "flanged", "closed", "volume",
+                                           "impedance"};
+        if (d.end != DuctEnd::open) out << "; far end " << ends[static_cast<int>(d.end)];
+        if (d.end == DuctEnd::volume) out << " " << g(d.end_volume) << " cm3";
+        if (d.end == DuctEnd::impedance)
+            out << " (" << g(d.end_real) << ", " << g(d.end_imag) << ") rho c/S";
+        if (d.steps) out << "; step inertances";
+        if (d.entrance) out << "; entrance correction";
         out << "\n";
     }
     for (const Microphone &m : b.in.mics)

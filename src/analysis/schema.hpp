@@ -25,6 +25,7 @@ enum class Check {
     non_negative,      // >= 0
     fraction,          // in (0, 1]
     inside_resonator,  // > 0 and below the resonator's radius
+    any,               // every finite value
 };
 
 // Why x fails the check (null when it passes); a is the resonator's radius.
@@ -37,6 +38,7 @@ inline const char *violation(Check c, double x, double a = 0) {
         case Check::fraction: return x > 0 && x <= 1 ? nullptr : "must lie in (0, 1]";
         case Check::inside_resonator:
             return x > 0 && x < a ? nullptr : "must be positive and below the resonator radius";
+        case Check::any: return nullptr;
     }
     return "has no known check";
 }
@@ -103,6 +105,15 @@ struct Section {
 inline constexpr Field<Section> section_fields[] = {
     {"radius_mm", &Section::r, Check::inside_resonator, "radius"},
     {"length_mm", &Section::l, Check::positive, "length"},
+};
+
+// The numbers of a duct's far end, read where its "end" asks for them: the
+// volume of a "volume" end, the impedance of an "impedance" end over rho c/S
+// of the last section (a passive end: real part not negative).
+inline constexpr Field<Duct> duct_end_fields[] = {
+    {"end_volume_cm3", &Duct::end_volume, Check::positive, "volume at the far end"},
+    {"end_impedance_real", &Duct::end_real, Check::non_negative, "far-end impedance over rho c/S, real part"},
+    {"end_impedance_imag", &Duct::end_imag, Check::any, "far-end impedance over rho c/S, imaginary part"},
 };
 
 inline constexpr Field<Microphone> microphone_fields[] = {

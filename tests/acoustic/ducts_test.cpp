@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "support/bits.hpp"
+#include "support/layer_series.hpp"
 #include "velk/velk.h"
+#include "velk/velk.hpp"
 
 namespace {
 
@@ -45,11 +47,13 @@ const WideRef kWide[] = {
 #include "wide_sections_table.inc"
 };
 
-// 2 J_1(z)/(z J_0(z)) at z = x - ix, with the library's besselj; from the
-// table where x is within 1e-12 of one of its arguments.
+// 2 J_1(z)/(z J_0(z)) at z = x - ix: from the table where x is within 1e-12
+// of one of its arguments, from the long-double power series below x = 2,
+// with the library's besselj elsewhere.
 lcplx boundary_function(double x) {
     for (const WideRef &w : kWide)
         if (std::fabs(x / w.x - 1) < 1e-12) return lcplx(w.re, w.im);
+    if (x < 2.0) return velk::test::layer_series(lcplx(x, -x));
     const velk_complex z{x, -x};
     velk_complex j0, j1;
     const std::int32_t zero = 0, one = 1;
@@ -59,14 +63,17 @@ lcplx boundary_function(double x) {
     return 2.0L * l1 / (lz * l0);
 }
 
-// Independent evaluation: each section a uniform lossy line, the open far
-// end carried to the resonator by Zin = Z (Zload + Z t)/(Z + Zload t),
-// t = tanh(Gamma L); for one section Zin = Z tanh(Gamma L).
-lcplx line_formula(const Argon &s, const std::vector<double> &r, const std::vector<double> &l) {
+// Independent evaluation: each section a uniform lossy line, the far end
+// (open: zload = 0; closed: zin = Z coth(Gamma L) for the last section)
+// carried to the resonator by Zin = Z (Zload + Z t)/(Z + Zload t),
+// t = tanh(Gamma L), a joint's series impedance added in front of each
+// section where given; for one open section Zin = Z tanh(Gamma L).
+lcplx line_formula(const Argon &s, const std::vector<double> &r, const std::vector<double> &l,
+                   lcplx zload = 0.0L, bool closed = false, const std::vector<lcplx> &joint = {}) {
     const long double pi = __velk_MOD_pi;
     const double dv = d_v(&s.eta, &s.rho, &s.f), dt = d_t(&s.kappa, &s.rho, &s.cp, &s.f);
     const lcplx ik(0.0L, s.f * 2.0L * pi / s.c);
-    lcplx zin = 0.0L;
+    lcplx zin = zload;
     for (std::size_t j = r.size(); j-- > 0;) {
         const long double rm = 0.001L * r[j], lm = 0.001L * l[j];
         const lcplx fv = boundary_function(0.001 * r[j] / dv);
@@ -75,7 +82,8 @@ lcplx line_formula(const Argon &s, const std::vector<double> &r, const std::vect
         const lcplx gamma = ik * std::sqrt(a / b);
         const lcplx z = (s.rho * (long double)s.c / (pi * rm * rm)) / std::sqrt(a * b);
         const lcplx t = std::tanh(gamma * lm);
-        zin = z * (zin + z * t) / (z + zin * t);
+        zin = closed && j + 1 == r.size() ? z / t : z * (zin + z * t) / (z + zin * t);
+        if (!joint.empty()) zin += joint[j];
     }
     const long double am = 0.001L * s.a;
     return lcplx(0.0L, s.rho * (long double)s.c) / zin /
@@ -97,6 +105,46 @@ TEST(Ducts, SingleSectionIsTheOpenLine) {
         EXPECT_LT(std::fabs(o.g - (double)want.imag()) / std::fabs((double)want.imag()), 1e-13)
             << "r = " << sec[0] << ", L = " << sec[1];
     }
+}
+
+// The duct as built (C++ interface): a loaded or closed far end and joint
+// impedances follow the line formula; the default ends give the open bits.
+TEST(Ducts, FarEndsAndJointsFollowTheLineFormula) {
+    const Argon s;
+    const velk::DuctGas gas{s.rho, s.cp, s.c, s.gamma, s.kappa, s.eta};
+    const std::vector<double> r{0.5, 1.5, 0.8}, l{10, 30, 5};
+    const velk::Perturbation open = velk::duct_perturbation(r, l, gas, s.a, s.f, s.n);
+    const velk::Perturbation dflt =
+        velk::duct_perturbation(r, l, gas, s.a, s.f, s.n, velk::DuctEnds{});
+    EXPECT_BITEQ(dflt.df, open.df);
+    EXPECT_BITEQ(dflt.g, open.g);
+    const std::vector<velk::complex> joint{{0.0, 3e6}, {0.0, 1e6}, {2e5, 4e5}};
+    const std::vector<lcplx> ljoint(joint.begin(), joint.end());
+    const velk::complex load{1.5e6, -2.5e7};
+    const struct {
+        velk::DuctEnds::Far far;
+        bool joints;
+    } cases[] = {{velk::DuctEnds::Far::closed, false},
+                 {velk::DuctEnds::Far::load, false},
+                 {velk::DuctEnds::Far::load, true},
+                 {velk::DuctEnds::Far::open, true}};
+    for (const auto &c : cases) {
+        velk::DuctEnds ends;
+        ends.far = c.far;
+        if (c.far == velk::DuctEnds::Far::load) ends.load = load;
+        if (c.joints) ends.joint = joint;
+        const velk::Perturbation p = velk::duct_perturbation(r, l, gas, s.a, s.f, s.n, ends);
+        const lcplx want = line_formula(
+            s, r, l, c.far == velk::DuctEnds::Far::load ? lcplx(load) : lcplx(0.0L),
+            c.far == velk::DuctEnds::Far::closed, c.joints ? ljoint : std::vector<lcplx>{});
+        EXPECT_LT(rel_to({p.df, p.g}, want), 1e-13) << static_cast<int>(c.far) << c.joints;
+        EXPECT_GT(std::fabs(p.df - open.df) + std::fabs(p.g - open.g), 1e-6 * std::fabs(open.df));
+    }
+    // Joints of another length than the chain: quiet NaN.
+    velk::DuctEnds bad;
+    bad.joint = std::span<const velk::complex>(joint).first(2);
+    const velk::Perturbation p = velk::duct_perturbation(r, l, gas, s.a, s.f, s.n, bad);
+    EXPECT_TRUE(is_quiet_nan(p.df) && is_quiet_nan(p.g));
 }
 
 TEST(Ducts, ShortOpenSectionRaisesAndDamps) {

@@ -10,6 +10,7 @@
 #include "acoustic/ducts.hpp"
 #include "acoustic/wide_sections.hpp"
 #include "support/bits.hpp"
+#include "support/layer_series.hpp"
 #include "velk/velk.hpp"
 
 namespace {
@@ -24,16 +25,8 @@ const WideRef kWide[] = {
 #include "wide_sections_table.inc"
 };
 
-double rel(cplx got, double re, double im) {
-    return std::hypot(got.re - re, got.im - im) / std::hypot(re, im);
-}
-
-// The quotient as the duct routine forms it from the Bessel values.
-cplx direct(cplx z) {
-    const cplx j1 = velk::from_std(velk::besselj(1, velk::to_std(z)));
-    const cplx j0 = velk::from_std(velk::besselj(0, velk::to_std(z)));
-    return velk::cdiv(cplx{2.0, 0.0} * j1, z * j0);
-}
+using velk::test::rel;
+cplx direct(cplx z) { return velk::test::layer_quotient(z); }
 
 TEST(WideSections, HankelRouteAgainst50Digits) {
     for (const WideRef &w : kWide) {
@@ -100,9 +93,8 @@ TEST(WideSections, GuardedRouteRaisesNoFlags) {
 // finite everywhere, no flag raised, and smooth along the pressure (steps of
 // 2.5 %): no step moves the result by more than four times the larger of
 // its neighbouring steps, which a jump at any step would break (beside
-// steps of 1e-5 of the largest value: narrow ducts at low pressure meet arguments near
-// |z| = 0.1, where the Bessel recurrence is accurate to about 1e-6 and its
-// start index changes in steps).
+// steps of 1e-12 of the largest value; narrow ducts at low pressure, below
+// r/delta = 0.5863, take the series route of narrow_sections.cpp).
 TEST(WideSections, DuctsFiniteAndSmoothAtAnyPressure) {
     for (double rmm : {0.1, 1.0, 3.0, 10.0}) {
         for (double f : {100.0, 2000.0, 20000.0, 50000.0}) {
@@ -127,7 +119,7 @@ TEST(WideSections, DuctsFiniteAndSmoothAtAnyPressure) {
                     const double before = std::fabs(v[k][s - 1] - v[k][s - 2]);
                     const double step = std::fabs(v[k][s] - v[k][s - 1]);
                     const double after = std::fabs(v[k][s + 1] - v[k][s]);
-                    EXPECT_LE(step, 4.0 * std::fmax(before, after) + 1e-5 * scale)
+                    EXPECT_LE(step, 4.0 * std::fmax(before, after) + 1e-12 * scale)
                         << (k ? "g" : "df") << ": r = " << rmm << " mm, f = " << f
                         << " Hz, step " << s;
                 }

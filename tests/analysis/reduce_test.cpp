@@ -1,6 +1,7 @@
 // The reduction inverts the budget; the uncertainties follow the inputs'.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -59,6 +60,34 @@ TEST(Reduce, RoundTripThroughTheBudgetForEveryRadialMode) {
             EXPECT_LE(m.iterations, 6);
         }
     }
+}
+
+// A duct as built, in the reduction: data made with the open inlet of the
+// example (0.5 mm x 30 mm then 1.5 mm x 500 mm) at 500 kPa, reduced with its
+// far end unflanged, its step and its entrance: the speed of sound of mode
+// (0,2) moves by minus the three terms' shift, T by twice that.
+TEST(Reduce, DuctAsBuiltMovesTheSpeedOfSoundByItsShift) {
+    Input in = read_input(load(VELK_BUDGET_EXAMPLE));
+    in.u.clear();
+    in.modes = {2};
+    in.gas.rho *= 5.0;
+    in.gas.p *= 5.0;
+    in.ducts.resize(1);
+    const Budget b = compute(in);
+    ReduceInput open = from_budget(b), built = open;
+    built.ducts[0].end = DuctEnd::unflanged;
+    built.ducts[0].steps = built.ducts[0].entrance = true;
+    const double c0 = reduce(open).points[0].modes[0].c;
+    const double c1 = reduce(built).points[0].modes[0].c;
+    in.ducts = built.ducts;
+    const Budget as_built = compute(in);
+    double added = 0;  // the three terms' shift
+    for (const Term &t : as_built.modes[0].terms)
+        if (t.key.starts_with("duct_inlet_")) added += t.shift;
+    EXPECT_GT(added, 1e-6);
+    EXPECT_NEAR((c1 / c0 - 1.0) / -added, 1.0, 1e-3);
+    std::printf("mode (0,2), 500 kPa: the inlet as built shifts f by %+.3f ppm, T by %+.3f ppm\n",
+                added * 1e6, ((c1 / c0) * (c1 / c0) - 1.0) * 1e6);
 }
 
 TEST(Reduce, RecoversTheTemperatureOfTheSyntheticExample) {

@@ -36,6 +36,7 @@ TEST(Schema, TheInputReferencesNameEveryField) {
     expect_named(budget, "budget.md", schema::resonator_fields);
     expect_named(budget, "budget.md", schema::section_fields);
     expect_named(budget, "budget.md", schema::microphone_fields);
+    expect_named(budget, "budget.md", schema::duct_end_fields);
     expect_named(reduce, "reduce.md", schema::state_point_fields);
     expect_named(reduce, "reduce.md", schema::reduce_gas_fields);
     expect_named(reduce, "reduce.md", schema::resonator_fields);

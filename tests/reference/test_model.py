@@ -201,6 +201,23 @@ def test_runtime_routines_against_mpmath():
     assert got.real > 0 and got.imag > 0
 
 
+def test_narrow_boundary_layer():
+    # F and 1 - F of narrow sections (|z|^2 < 0.6875: the series) against mpmath at 50 digits,
+    # on the ray z = x(1 - i) of the duct model and off it; the Bessel quotient above the switch.
+    with mpmath.workdps(50):
+        for z in [(1e-3, -1e-3), (0.02, -0.02), (0.1, -0.1), (0.3, -0.3), (0.5862, -0.5862),
+                  (0.8, 0.0), (0.0, 0.82), (-0.4, 0.4), (1e-3, 2e-4)]:
+            zm = mpmath.mpc(*z)
+            want = 2 * mpmath.besselj(1, zm) / (zm * mpmath.besselj(0, zm))
+            f_, e = m._bl_function(1.0, z)
+            assert abs(mpmath.mpc(*f_) - want) <= 1e-15 * abs(want)
+            assert abs(mpmath.mpc(*e) - (1 - want)) <= 1e-15 * abs(1 - want)
+        zm = mpmath.mpc(0.5864, -0.5864)
+        want = 2 * mpmath.besselj(1, zm) / (zm * mpmath.besselj(0, zm))
+        assert not m._narrow((0.5864, -0.5864))
+        assert abs(mpmath.mpc(*m._bl_function(1.0, (0.5864, -0.5864))[0]) - want) <= 1e-15 * abs(want)
+
+
 def test_duct_edges():
     args = (1.78, 520.0, 308.0, 5 / 3, 0.0164, 2.1e-5, 50.0, 2500.0)
     for r in [m.df_ducts([1.0], [10.0], 0, *args, 2), m.df_ducts([1.0], [10.0], 1, *args, 1),

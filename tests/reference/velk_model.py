@@ -22,6 +22,7 @@ import ctypes.util
 import math
 
 import struct
+from fractions import Fraction
 
 # ---- the C runtime ---------------------------------------------------------
 
@@ -576,11 +577,42 @@ def df_CuTh(gamma, a, dcu, kappa, kcu):
 
 # ---- ducts ---------------------------------------------------------------------
 
+# Narrow sections, |z|^2 < 0.6875: 1 - F = w D(w) / Q(w), w = z^2/4, from the
+# power series of J_0 and 2 J_1/z; the coefficients are the nearest doubles
+# of (-1)^k/(k!)^2 (k = 0..9) and (-1)^k/((k+1)!(k-1)!) (k = 1..9).
+_NARROW_BELOW = 0.6875
+_NARROW_Q = [float(Fraction((-1) ** k, math.factorial(k) ** 2)) for k in range(10)]
+_NARROW_D = [float(Fraction((-1) ** k, math.factorial(k + 1) * math.factorial(k - 1)))
+             for k in range(1, 10)]
+
+
+def _horner(c, w):
+    s = (c[-1], 0.0)
+    for k in range(len(c) - 2, -1, -1):
+        s = cadd(cmul(s, w), (c[k], 0.0))
+    return s
+
+
+def _narrow(z):
+    return z[0] * z[0] + z[1] * z[1] < _NARROW_BELOW
+
+
+def _bl_complement_narrow(z):
+    zz = cmul(z, z)
+    w = (zz[0] * 0.25, zz[1] * 0.25)
+    return cdiv(cmul(w, _horner(_NARROW_D, w)), _horner(_NARROW_Q, w))
+
+
 def _bl_function(r, k):
+    """F(z) and 1 - F(z) at z = r k."""
     z = cmul(re(r), k)
+    if _narrow(z):
+        e = _bl_complement_narrow(z)
+        return csub(re(1.0), e), e
     j1 = besselj(1, z)
     j0 = besselj(0, z)
-    return cdiv(cmul(re(2.0), j1), cmul(z, j0))
+    f = cdiv(cmul(re(2.0), j1), cmul(z, j0))
+    return f, csub(re(1.0), f)
 
 
 def df_ducts(rduct, lduct, nduct, rho, cp, c, gamma, kappa, eta, a, f, n):
@@ -593,14 +625,14 @@ def df_ducts(rduct, lduct, nduct, rho, cp, c, gamma, kappa, eta, a, f, n):
     kv = cdiv((1.0, -1.0), re(dv))
     dt = d_t(kappa, rho, cp, f)
     kt = cdiv((1.0, -1.0), re(dt))
-    Fv = [_bl_function(r[j], kv) for j in range(N)]
-    Ft = [_bl_function(r[j], kt) for j in range(N)]
+    Bv = [_bl_function(r[j], kv)[1] for j in range(N)]
+    Ft = [_bl_function(r[j], kt)[0] for j in range(N)]
     k = div(f * (PI + PI), c)
     ik = (0.0, k)
     Zs, Zp = [], []
     for j in range(N):
         A = cadd(re(1.0), cmul(re(gamma - 1.0), Ft[j]))
-        B = csub(re(1.0), Fv[j])
+        B = Bv[j]
         G = cmul(ik, c_csqrt(cdiv(A, B)))
         Z = cdiv(re(div(rho * c, S[j])), c_csqrt(cmul(A, B)))
         x = cmul(G, re(L[j]))

@@ -1,0 +1,197 @@
+// Ducts as built in the budget: the far ends' impedances in their published
+// low-frequency limits, the step and entrance corrections, the budget terms
+// they make (the issue's inlet in argon), the formulas' uncertainties, and
+// the reader's checks of the new fields.
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "constants.hpp"
+#include "document.hpp"
+#include "errors.hpp"
+
+namespace {
+
+using namespace velk::analysis;
+using json = nlohmann::json;
+
+json example() {
+    std::ifstream f(VELK_BUDGET_EXAMPLE);
+    return json::parse(f);
+}
+
+// The example's gas without uncertainties, at pressure p kPa (density
+// scaled; argon at 273.16 K), with one duct: the inlet of an ordinary
+// resonator, 0.5 mm x 30 mm then 1.5 mm x 500 mm.
+json inlet_budget(double p, const json &build) {
+    json doc = example();
+    json &g = doc["gas"];
+    for (auto &[key, v] : g.items())
+        if (v.is_object()) v = v["value"];
+    g["density_kg_m3"] = g["density_kg_m3"].get<double>() * p / 100.0;
+    g["pressure_kPa"] = p;
+    json duct = {{"name", "inlet"},
+                 {"sections", {{{"radius_mm", 0.5}, {"length_mm", 30.0}},
+                               {{"radius_mm", 1.5}, {"length_mm", 500.0}}}}};
+    for (auto &[key, v] : build.items()) duct[key] = v;
+    doc["ducts"] = json::array({duct});
+    doc.erase("microphones");
+    doc["resonator"]["radius_mm"] = 50.0;
+    for (auto &[key, v] : doc["resonator"].items())
+        if (v.is_object()) v = v["value"];
+    for (auto &v : doc["microwave"]["triplet_Hz"])
+        if (v.is_object()) v = v["value"];
+    doc["radial_modes"] = {2};
+    return doc;
+}
+
+const Term *term(const ModeBudget &m, const std::string &key) {
+    for (const Term &t : m.terms)
+        if (t.key == key) return &t;
+    return nullptr;
+}
+
+// The radiation impedance at low ka: Zc ((ka)^2/4 + 0.6133 i ka) unflanged
+// (Levine and Schwinger 1948), Zc ((ka)^2/2 + 0.8216 i ka) flanged (the
+// piston in a baffle; Norris and Sheng 1989); the end corrections' limits.
+TEST(DuctBuild, RadiatingEndsInTheirLowFrequencyLimits) {
+    EXPECT_NEAR(radiation_end_correction(DuctEnd::unflanged, 0.0), 0.6133, 1e-12);
+    EXPECT_NEAR(radiation_end_correction(DuctEnd::flanged, 0.0), 0.8216, 1e-12);
+    const Input in = read_input(inlet_budget(100.0, json::object()));
+    Gas g = in.gas;
+    Duct d = in.ducts[0];
+    const double r = 0.0015, zc = g.rho * g.c / (pi() * r * r);
+    for (const double ka : {1e-3, 1e-2}) {
+        const double f = ka * g.c / (2.0 * pi() * r);
+        const struct {
+            DuctEnd end;
+            double resistance, end_correction;
+        } cases[] = {{DuctEnd::unflanged, 0.25, 0.6133}, {DuctEnd::flanged, 0.5, 0.8216}};
+        for (const auto &c : cases) {
+            d.end = c.end;
+            const std::complex<double> z = far_end_impedance(d, g, f) / zc;
+            EXPECT_NEAR(z.real() / (c.resistance * ka * ka), 1.0, 2 * ka) << "ka = " << ka;
+            EXPECT_NEAR(z.imag() / (c.end_correction * ka), 1.0, ka) << "ka = " << ka;
+        }
+    }
+    // A cavity is a compliance V/(rho c^2); an impedance end is Zc (x + iy).
+    d.end = DuctEnd::volume;
+    d.end_volume = 10.0;
+    const double f = 1000.0, omega = 2.0 * pi() * f;
+    EXPECT_NEAR(far_end_impedance(d, g, f).imag() * omega * 1e-5 / (g.rho * g.c * g.c), -1.0, 1e-14);
+    d.end = DuctEnd::impedance;
+    d.end_real = 0.5;
+    d.end_imag = -2.0;
+    const std::complex<double> zi = far_end_impedance(d, g, f) / zc;
+    EXPECT_NEAR(zi.real(), 0.5, 1e-14);
+    EXPECT_NEAR(zi.imag(), -2.0, 1e-14);
+}
+
+// The step's end correction: the flanged opening's as the ratio goes to 0
+// (0.82 rs, Kergomard and Garcia's formula), falling with the ratio, none
+// without a step.
+TEST(DuctBuild, StepEndCorrection) {
+    EXPECT_NEAR(step_end_correction(1e-6, 1.0) / 1e-6, 0.82, 1e-5);
+    EXPECT_NEAR(step_end_correction(0.5, 1.5), 0.82 * (1 - 0.45 + 0.31 / 27) * 0.5, 1e-15);
+    EXPECT_EQ(step_end_correction(0.5, 1.5), step_end_correction(1.5, 0.5));
+    EXPECT_GT(step_end_correction(0.2, 1.5), step_end_correction(0.2, 0.4) * 1.0);
+    EXPECT_EQ(step_end_correction(0.7, 0.7), 0.0);
+}
+
+// The default is the open end: an input that says nothing, or "end": "open",
+// gives the budget's bits of before; the new terms appear only when asked.
+TEST(DuctBuild, OpenDefaultKeepsTheBits) {
+    const Budget a = compute(read_input(inlet_budget(100.0, json::object())));
+    const Budget b = compute(read_input(inlet_budget(100.0, {{"end", "open"}})));
+    ASSERT_EQ(a.modes[0].terms.size(), b.modes[0].terms.size());
+    for (std::size_t k = 0; k < a.modes[0].terms.size(); ++k) {
+        EXPECT_EQ(a.modes[0].terms[k].shift, b.modes[0].terms[k].shift);
+        EXPECT_EQ(a.modes[0].terms[k].half_width, b.modes[0].terms[k].half_width);
+    }
+    EXPECT_EQ(term(a.modes[0], "duct_inlet_end"), nullptr);
+    EXPECT_TRUE(a.modes[0].u_terms.empty());  // no input uncertainty, no formula term
+}
+
+// The issue's inlet on mode (0,2) in argon at 100 and 500 kPa: each term
+// of the duct as built, and the independent transfer-matrix model's figures
+// (issue 26: the unflanged end +1.5 ppm in the shift and -1.0 ppm in the
+// half-width at 500 kPa, -0.16 and -0.25 ppm at 100 kPa; the step up to
+// -0.5 ppm and +0.9 ppm).  Printed for the record.
+TEST(DuctBuild, InletOfTheIssue) {
+    const json build = {{"end", "unflanged"}, {"step_inertance", true}, {"entrance_correction", true}};
+    for (const double p : {100.0, 500.0}) {
+        const Budget b = compute(read_input(inlet_budget(p, build)));
+        const ModeBudget &m = b.modes[0];
+        for (const char *key : {"duct_inlet", "duct_inlet_end", "duct_inlet_steps", "duct_inlet_entrance"}) {
+            const Term *t = term(m, key);
+            ASSERT_NE(t, nullptr) << key;
+            std::printf("%5.0f kPa  %-22s shift %+9.4f ppm  half-width %+9.4f ppm\n", p, key,
+                        t->shift * ppm, t->half_width * ppm);
+        }
+        const Term &end = *term(m, "duct_inlet_end");
+        // Within the last digit the peer model's figures are given to.
+        if (p == 500.0) {
+            EXPECT_NEAR(end.shift * ppm, 1.5, 0.1);
+            EXPECT_NEAR(end.half_width * ppm, -1.0, 0.05);
+        } else {
+            EXPECT_NEAR(end.shift * ppm, -0.16, 0.005);
+            EXPECT_NEAR(end.half_width * ppm, -0.25, 0.005);
+        }
+        const Term &steps = *term(m, "duct_inlet_steps");
+        EXPECT_LT(std::fabs(steps.shift * ppm), 0.6);
+        EXPECT_LT(std::fabs(steps.half_width * ppm), 1.0);
+        // The formula's uncertainty is the term's only one here.
+        for (std::size_t k = 0; k < m.terms.size(); ++k) {
+            const Term &t = m.terms[k];
+            EXPECT_NEAR(m.u_terms[k].u, std::fabs(t.shift) * t.u_formula, 1e-18) << t.key;
+            if (t.u_formula > 0 && t.shift != 0) EXPECT_EQ(m.u_terms[k].dominant, "formula");
+        }
+    }
+}
+
+// A long, lossy duct looks like its characteristic impedance from the
+// resonator: its far end, whatever it is, no longer matters.
+TEST(DuctBuild, LongDuctForgetsItsFarEnd) {
+    json build = {{"end", "closed"}};
+    json doc = inlet_budget(100.0, build);
+    doc["ducts"][0]["sections"][1]["length_mm"] = 2e5;  // 200 m
+    for (const char *end : {"closed", "unflanged", "volume"}) {
+        doc["ducts"][0]["end"] = end;
+        if (std::string(end) == "volume") doc["ducts"][0]["end_volume_cm3"] = 5.0;
+        const Budget b = compute(read_input(doc));
+        const ModeBudget &m = b.modes[0];
+        const Term &base = *term(m, "duct_inlet"), &t = *term(m, "duct_inlet_end");
+        EXPECT_LT(std::hypot(t.shift, t.half_width), 1e-12 * std::hypot(base.shift, base.half_width))
+            << end;
+    }
+}
+
+TEST(DuctBuild, ReaderNamesTheField) {
+    const struct {
+        json build;
+        const char *message;
+    } cases[] = {
+        {{{"end", "baffled"}}, "ducts[0].end must be one of"},
+        {{{"end", 3}}, "ducts[0].end must be a string"},
+        {{{"end", "volume"}}, "ducts[0].end_volume_cm3"},
+        {{{"end", "volume"}, {"end_volume_cm3", -1.0}}, "ducts[0].end_volume_cm3 must be positive"},
+        {{{"end", "open"}, {"end_volume_cm3", 1.0}}, "unknown field ducts[0].end_volume_cm3"},
+        {{{"end", "impedance"}, {"end_impedance_real", -0.1}}, "ducts[0].end_impedance_real must not be negative"},
+        {{{"step_inertance", "yes"}}, "ducts[0].step_inertance must be true or false"},
+        {{{"entrance_correction", 1}}, "ducts[0].entrance_correction must be true or false"},
+    };
+    for (const auto &c : cases) {
+        try {
+            read_input(inlet_budget(100.0, c.build));
+            ADD_FAILURE() << "accepted " << c.build.dump();
+        } catch (const InputError &e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+}  // namespace
