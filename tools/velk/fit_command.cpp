@@ -6,11 +6,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <new>
 
 #include <nlohmann/json.hpp>
 
+#include "files.hpp"
 #include "fit/resonance.hpp"
 #include "fit/sweep_io.hpp"
 #include "fit/report.hpp"
@@ -32,23 +32,11 @@ constexpr int input_error = 2;
 constexpr long max_file_bytes = 64L << 20;  // 10^6 points of a few numbers each
 
 std::string read_text(const std::string &path) {
-    std::FILE *f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) throw InputError(path + ": cannot open: " + std::strerror(errno));
-    std::string text;
-    char buf[65536];
-    std::size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        text.append(buf, got);
-        if (text.size() > static_cast<std::size_t>(max_file_bytes)) {
-            std::fclose(f);
-            throw InputError(path + ": too large (more than 64 MiB)");
-        }
+    try {
+        return read_file(path, static_cast<std::size_t>(max_file_bytes));
+    } catch (const InputError &e) {
+        throw InputError(path + ": " + e.what());
     }
-    const bool failed = std::ferror(f) != 0;
-    const int error = errno;
-    std::fclose(f);
-    if (failed) throw InputError(path + ": cannot read: " + std::strerror(error));
-    return text;
 }
 
 ojson with_u(double value, double u) { return {{"value", value}, {"u", u}}; }
@@ -107,13 +95,18 @@ void write_into(const std::string &path, const fit::Result &r, int point, int mo
     // Written beside the file and renamed over it, so that a failure leaves it as it was.
     const std::string tmp = path + ".velk-fit.tmp";
     {
-        std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
-        o << doc.dump(2) << "\n";
-        if (!o.flush()) throw InputError(path + ": cannot write " + tmp);
+        const std::string text = doc.dump(2) + "\n";
+        std::FILE *o = open_file(tmp, "wb");
+        if (o == nullptr) throw InputError(path + ": cannot write " + tmp);
+        const bool written = std::fwrite(text.data(), 1, text.size(), o) == text.size();
+        if (std::fclose(o) != 0 || !written) {
+            remove_file(tmp);
+            throw InputError(path + ": cannot write " + tmp);
+        }
     }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (!replace_file(tmp, path)) {
         const int error = errno;
-        std::remove(tmp.c_str());
+        remove_file(tmp);
         throw InputError(path + ": cannot replace: " + std::strerror(error));
     }
 }
