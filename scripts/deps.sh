@@ -45,6 +45,9 @@ velk_need_wine32() {
 
 VELK_BASE_PACKAGES=(cmake ninja-build g++ python3 libgtest-dev libgmock-dev libbenchmark-dev
                     nlohmann-json3-dev libcli11-dev libeigen3-dev libhwy-dev)
+# The Windows cross builds (velk.exe, velk_analysis_64bit.dll) use the build
+# machine's header-only nlohmann-json, CLI11 and Eigen of the list above
+# (cmake/VelkHeaderOnly.cmake).
 VELK_CROSS_PACKAGES=(g++-i686-linux-gnu g++-mingw-w64-i686 g++-mingw-w64-x86-64)
 # The MATLAB/Octave gateway's test (octave, mkoctfile) and the consumer test
 # of the installed library (pkg-config).

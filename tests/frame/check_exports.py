@@ -5,6 +5,8 @@ ELF (--elf): the defined dynamic symbols are exactly the table's rows.
 PE (--pe): the exported names are exactly the table's rows, each at the
 ordinal of its row, and every imported DLL is a system DLL.  This holds for
 the stdcall DLL as well: its names are undecorated (no @N).
+--imports PE (without --table): only that every DLL the program or library
+imports is a system DLL (velk.exe).
 """
 import argparse
 import os
@@ -15,7 +17,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 import exportgen  # noqa: E402
 
-SYSTEM_DLLS = re.compile(r"^(kernel32|msvcrt|ntdll|ucrtbase|api-ms-win-[a-z0-9-]+)\.dll$", re.I)
+SYSTEM_DLLS = re.compile(r"^(kernel32|msvcrt|ntdll|shell32|ucrtbase|api-ms-win-[a-z0-9-]+)\.dll$", re.I)
 
 
 def elf_exports(path):
@@ -44,11 +46,19 @@ def pe_tables(path, objdump):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--table", required=True)
+    ap.add_argument("--table")
+    ap.add_argument("--imports")
     ap.add_argument("--elf")
     ap.add_argument("--pe")
     ap.add_argument("--objdump", default="objdump")
     args = ap.parse_args()
+    if args.imports:
+        bad = [dll for dll in pe_tables(args.imports, args.objdump)[1] if not SYSTEM_DLLS.match(dll)]
+        for dll in bad:
+            print(f"error: {args.imports} imports from {dll}, not a system DLL")
+        return 1 if bad else 0
+    if not args.table:
+        ap.error("--table is required")
 
     table = {r.name: r.ordinal for r in exportgen.load(args.table)}
     errors = []

@@ -5,6 +5,10 @@
 #   run_wine.sh --optional WINE_LOADER ...   a missing loader skips the test
 #               (exit 77, with the reason; scripts/test counts a skip as a
 #               failure)
+#   run_wine.sh --driver [--optional] WINE_LOADER COMMAND [ARGS]   runs the
+#               build machine's COMMAND instead, with VELK_WINE set to the
+#               loader: a test that starts several Windows programs in the one
+#               prefix (arguments passed as they are)
 #
 # The prefix is made first (wineboot --init) and checked: on a fresh machine
 # Wine has been seen to fail to make one now and then ("could not load
@@ -13,10 +17,14 @@
 # whatever the program itself does is reported as it is.
 set -euo pipefail
 optional=0
-if [ "$1" = "--optional" ]; then
-    optional=1
-    shift
-fi
+driver=0
+while :; do
+    case "$1" in
+        --optional) optional=1; shift ;;
+        --driver) driver=1; shift ;;
+        *) break ;;
+    esac
+done
 wine="$1"
 host="$2"
 shift 2
@@ -46,11 +54,12 @@ drop_prefix() {
 }
 trap 'drop_prefix; rm -f "$log"' EXIT
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# DLLs by their path on drive Z:, which Wine maps to /.
+# DLLs and JSON files by their path on drive Z:, which Wine maps to /.
 args=()
 for a in "$@"; do
-    case "$a" in
-        *.dll) args+=("Z:$(readlink -f "$a" | tr / '\\')") ;;
+    case "$driver:$a" in
+        1:*) args+=("$a") ;;
+        *.dll|*.json) args+=("Z:$(readlink -f "$a" | tr / '\\')") ;;
         *) args+=("$a") ;;
     esac
 done
@@ -71,7 +80,11 @@ for attempt in 1 2 3; do
         continue
     fi
     status=0
-    "$wine" "$host" "${args[@]}" 2>"$log" || status=$?
+    if [ "$driver" = 1 ]; then
+        VELK_WINE="$wine" "$host" "${args[@]}" 2>"$log" || status=$?
+    else
+        "$wine" "$host" "${args[@]}" 2>"$log" || status=$?
+    fi
     cat "$log" >&2
     if [ "$status" != 0 ] && started_badly; then
         echo "run_wine: Wine did not start the program (attempt $attempt); again in a new prefix" >&2

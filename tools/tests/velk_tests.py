@@ -48,9 +48,9 @@ def expected_text(name):
         return f.read()
 
 
-def check_built_in(command, name, what):
-    """velk COMMAND exits 0 and prints the expected output NAME (printed if not)."""
-    code, out, err = run(command)
+def check_built_in(command, name, what, *options):
+    """velk COMMAND [OPTIONS] exits 0 and prints the expected output NAME (printed if not)."""
+    code, out, err = run(command, *options)
     check(code == 0, f"velk {command} exits {code}: {err}")
     expected = expected_text(name)
     if out != expected:
@@ -79,8 +79,14 @@ def value(x):
 
 
 # ---------------------------------------------------------------- expected
+MONTE_CARLO_JSON = ("--format", "json", "--monte-carlo", "2000", "--seed", "7")
+
+
 def test_expected():
     expected = check_built_in("budget", "budget_expected.txt", "budget")
+    # The JSON reports that velk.exe's are compared with (tests/windows/check_tool.py).
+    check_built_in("budget", "budget_expected.json", "budget's JSON", "--format", "json")
+    check_built_in("reduce", "reduce_monte_carlo_expected.json", "reduction's JSON", *MONTE_CARLO_JSON)
     # The example file given as FILE, and on standard input, gives the same.
     path = os.path.join(EXAMPLES, "budget.json")
     check(run("budget", path)[1] == expected, "velk budget example.json differs from the built-in budget")

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <new>
 
 #include <nlohmann/json.hpp>
 
+#include "files.hpp"
 #include "fit/resonance.hpp"
 #include "fit/sweep_io.hpp"
 #include "fit/report.hpp"
@@ -36,17 +36,17 @@ using fit::read_text_file;
 void write_replacing(const std::string &path, const std::string &text) {
     const std::string tmp = path + ".velk-fit.tmp";
     {
-        std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
-        o << text;
-        if (!o.flush()) {
-            o.close();
-            std::remove(tmp.c_str());
+        std::FILE *o = open_file(tmp, "wb");
+        if (o == nullptr) throw InputError(path + ": cannot write " + tmp);
+        const bool written = std::fwrite(text.data(), 1, text.size(), o) == text.size();
+        if (std::fclose(o) != 0 || !written) {
+            remove_file(tmp);
             throw InputError(path + ": cannot write " + tmp);
         }
     }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (!replace_file(tmp, path)) {
         const int error = errno;
-        std::remove(tmp.c_str());
+        remove_file(tmp);
         throw InputError(path + ": cannot replace: " + std::strerror(error));
     }
 }

@@ -12,23 +12,24 @@
 //   velk --version                                the version of the tool and library
 // Exit status: 0 done, 2 a usage or input error (message on standard error,
 // nothing on standard output), 1 when standard output cannot be written.
-#include <cerrno>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <iostream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include "call.hpp"
 #include "document.hpp"
+#include "jobs.hpp"
+#include "files.hpp"
 #include "fit_command.hpp"
 #include "gas_report.hpp"
 #include "report.hpp"
@@ -41,30 +42,20 @@ using namespace velk::analysis;
 
 constexpr int input_error = 2;
 
-// Reads a whole file ("-" for standard input); throws InputError.
+// A whole input file ("-" for standard input); throws InputError.
 std::string read_file(const std::string &path) {
-    std::FILE *f = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
-    if (f == nullptr) throw InputError(std::string("cannot open: ") + std::strerror(errno));
-    std::string text;
-    char buf[65536];
-    std::size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);
-    const bool failed = std::ferror(f) != 0;
-    const int error = errno;
-    if (f != stdin) std::fclose(f);
-    if (failed) throw InputError(std::string("cannot read: ") + std::strerror(error));
-    return text;
+    return velk::tool::read_file(path, std::numeric_limits<std::size_t>::max());
+}
+
+ReportFormat report_format(const std::string &format) {
+    return format == "csv" ? ReportFormat::csv : format == "json" ? ReportFormat::json : ReportFormat::table;
 }
 
 int budget(const std::string &file, const std::string &format) {
     const std::string source = file.empty() ? "built-in example" : file;
     std::string report;
     try {
-        const Input in = read_input(parse_document(file.empty() ? budget_example_text() : read_file(file)));
-        const Budget b = compute(in);
-        report = format == "csv"    ? csv_report(b)
-                 : format == "json" ? json_report(b)
-                                    : table_report(b);
+        report = budget_job(file.empty() ? budget_example_text() : read_file(file), report_format(format));
     } catch (const InputError &e) {
         std::cerr << "velk budget: " << source << ": " << e.what() << '\n';
         return input_error;
@@ -73,10 +64,11 @@ int budget(const std::string &file, const std::string &format) {
     return 0;
 }
 
-// A progress bar on standard error, drawn only when it is a terminal.
+// A progress bar on standard error, drawn only when it is a console or
+// terminal, never into a pipe or a file.
 class Progress {
 public:
-    Progress() : on_(isatty(STDERR_FILENO) != 0) {}
+    Progress() : on_(stderr_is_console()) {}
     void operator()(std::size_t done, std::size_t total) {
         if (!on_) return;
         const std::size_t width = 40, filled = done * width / total;
@@ -96,19 +88,9 @@ int reduce(const std::string &file, const std::string &format, std::size_t trial
     const std::string source = file.empty() ? "built-in example" : file;
     std::string report;
     try {
-        const ReduceInput in =
-            read_reduce_input(parse_document(file.empty() ? reduce_example_text() : read_file(file)));
-        const Reduction r = velk::analysis::reduce(in);
-        const std::vector<Uncertain> u = propagate(in, r);
-        std::optional<MonteCarlo> mc;
-        if (trials > 0) {
-            Progress bar;
-            mc = monte_carlo(in, r, trials, seed, std::ref(bar));
-        }
-        const ReduceReport rep{in, r, u, mc};
-        report = format == "csv"    ? csv_report(rep)
-                 : format == "json" ? json_report(rep)
-                                    : table_report(rep);
+        Progress bar;
+        report = reduce_job(file.empty() ? reduce_example_text() : read_file(file), report_format(format),
+                            trials, seed, std::ref(bar));
     } catch (const InputError &e) {
         std::cerr << "velk reduce: " << source << ": " << e.what() << '\n';
         return input_error;
@@ -120,6 +102,7 @@ int reduce(const std::string &file, const std::string &format, std::size_t trial
 }  // namespace
 
 int main(int argc, char **argv) {
+    console_utf8();
     CLI::App app{"velk: model corrections of a gas-filled spherical copper resonator"};
     app.require_subcommand(1, 1);
     app.set_version_flag("--version", std::string("velk ") + VELK_VERSION_STRING,
@@ -177,7 +160,11 @@ int main(int argc, char **argv) {
     CLI::App *gas_cmd = add_gas_command(app, gas);
 
     try {
-        app.parse(argc, argv);
+        std::vector<std::string> args = utf8_arguments(argc, argv);
+        app.name(args.front());
+        args.erase(args.begin());
+        std::reverse(args.begin(), args.end());  // CLI11 takes them last first
+        app.parse(args);
     } catch (const CLI::CallForHelp &e) {
         return app.exit(e);
     } catch (const CLI::CallForVersion &e) {

@@ -1,0 +1,84 @@
+/* velk_analysis.h: the correction budget and the reduction of a measurement
+ * through a C interface, for hosts that load a library (LabVIEW, Excel's VBA,
+ * MATLAB, Python's ctypes): libvelk_analysis.so, velk_analysis_64bit.dll,
+ * velk_analysis_32bit.dll.  The 42 routines of velk.h stay in their own
+ * library; this one holds the analysis layer beside them.
+ *
+ * JSON text in, JSON text out.  The input is the document that
+ * `velk budget FILE` or `velk reduce FILE` reads (docs/budget.md,
+ * docs/reduce.md), as NUL-terminated UTF-8; NULL or "" is the built-in
+ * example.  The output is the document that the tool prints with
+ * --format json, NUL-terminated, written into the caller's buffer.
+ *
+ * Every call returns a status like the tool's exit status:
+ *   VELK_ANALYSIS_OK (0)           done; output holds the report
+ *   VELK_ANALYSIS_INPUT_ERROR (2)  the input is wrong (not JSON, truncated, a
+ *                                  field missing or out of range, a bad
+ *                                  trial count or seed): message holds what
+ *                                  the tool prints after "velk budget: FILE: ",
+ *                                  naming the field
+ *   VELK_ANALYSIS_BUFFER_TOO_SMALL (3)  the report needs more than
+ *                                  output_size bytes: *needed says how many
+ *                                  (the terminating NUL included); call again
+ *                                  with a buffer that large
+ *   VELK_ANALYSIS_FAILED (1)       the computation itself failed (out of
+ *                                  memory): message says why
+ * On every status *needed (when not NULL) is the size of the whole report
+ * in bytes including its NUL, or 0 when there is none.  output is written only
+ * on VELK_ANALYSIS_OK, and is then a complete document; otherwise it holds
+ * "" (when output_size > 0).  The message, cut to message_size - 1 bytes, is
+ * "" on VELK_ANALYSIS_OK; message may be NULL with message_size 0.
+ *
+ * The calls keep no state between them and share none: any number may run at
+ * once on any threads.  Bad pointers aside, no input makes them crash.
+ */
+#ifndef VELK_VELK_ANALYSIS_H
+#define VELK_VELK_ANALYSIS_H
+
+#include <stdint.h>
+
+#define VELK_ANALYSIS_OK 0
+#define VELK_ANALYSIS_FAILED 1
+#define VELK_ANALYSIS_INPUT_ERROR 2
+#define VELK_ANALYSIS_BUFFER_TOO_SMALL 3
+
+#if defined(_WIN32) && !defined(_WIN64)
+#define VELK_ANALYSIS_CALL __cdecl
+#else
+#define VELK_ANALYSIS_CALL
+#endif
+
+#if defined(VELK_ANALYSIS_BUILDING) && !defined(_WIN32)
+#define VELK_ANALYSIS_API __attribute__((visibility("default")))
+#else
+#define VELK_ANALYSIS_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The correction budget of the document `input` (`velk budget`). */
+VELK_ANALYSIS_API int32_t VELK_ANALYSIS_CALL velk_analysis_budget(const char *input, char *output,
+                                                                  int32_t output_size, int32_t *needed,
+                                                                  char *message, int32_t message_size);
+
+/* The reduction of the document `input` (`velk reduce`), with the Monte Carlo
+ * check of `trials` trials (0: none; at most 10000000) from the generator's
+ * `seed`, an integer 0 <= seed <= 2^53 given as a double so that every host
+ * can pass it (`velk reduce --monte-carlo TRIALS --seed SEED`). */
+VELK_ANALYSIS_API int32_t VELK_ANALYSIS_CALL velk_analysis_reduce(const char *input, int32_t trials,
+                                                                  double seed, char *output,
+                                                                  int32_t output_size, int32_t *needed,
+                                                                  char *message, int32_t message_size);
+
+/* The library's version, "MAJOR.MINOR.PATCH", into `output` as above;
+ * returns VELK_ANALYSIS_OK or VELK_ANALYSIS_BUFFER_TOO_SMALL. */
+VELK_ANALYSIS_API int32_t VELK_ANALYSIS_CALL velk_analysis_version(char *output, int32_t output_size,
+                                                                   int32_t *needed);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* VELK_VELK_ANALYSIS_H */

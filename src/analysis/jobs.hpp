@@ -1,0 +1,25 @@
+// The two jobs of the analysis layer from document text to report text: the
+// correction budget and the reduction of a measurement, as the tool's
+// `velk budget` and `velk reduce` and the C interface (velk_analysis.h) run
+// them.  Errors in the document are InputErrors naming the field.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace velk::analysis {
+
+enum class ReportFormat { table, csv, json };
+
+// The budget of the document `text` (JSON, budget.json's schema).
+std::string budget_job(const std::string &text, ReportFormat format);
+
+// The reduction of the document `text` (reduce.json's schema), its
+// uncertainties by propagation and, when trials > 0, the Monte Carlo check
+// with that many trials from `seed`; progress(done, trials) after each trial.
+std::string reduce_job(const std::string &text, ReportFormat format, std::size_t trials, std::uint64_t seed,
+                       const std::function<void(std::size_t, std::size_t)> &progress = {});
+
+}  // namespace velk::analysis

@@ -1,0 +1,245 @@
+/* The C interface of the analysis layer (velk_analysis.h), called as a host
+ * calls it: linked against libvelk_analysis.so, or against
+ * velk_analysis_64bit.dll / velk_analysis_32bit.dll under Wine.
+ *
+ *   c_interface_test BUDGET_EXAMPLE BUDGET_EXPECTED MONTE_CARLO_EXPECTED
+ *
+ * BUDGET_EXAMPLE is src/analysis/examples/budget.json; the two expected files
+ * are the Linux tool's `velk budget --format json` and `velk reduce --format
+ * json --monte-carlo 2000 --seed 7` (tools/tests), which the library must give
+ * byte for byte on Linux (on Windows the numbers may differ in their last
+ * bits: tests/windows/check_tool.py compares them; here only on Linux).
+ * Checked: the reports, the buffer sizes (too small, exact, none), every
+ * truncation of the input document, a bad field with the tool's message, bad
+ * trial counts and seeds, the version, and the calls from several threads at
+ * once giving the same reports.
+ */
+#include <math.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "velk/velk.h"
+#include "velk/velk_analysis.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <pthread.h>
+#endif
+
+static int failures = 0;
+
+#define CHECK(cond, ...)                                                      \
+    do {                                                                      \
+        if (!(cond)) {                                                        \
+            ++failures;                                                       \
+            printf("FAIL line %d: %s: ", __LINE__, #cond);                    \
+            printf(__VA_ARGS__);                                              \
+            printf("\n");                                                     \
+        }                                                                     \
+    } while (0)
+
+static char *read_text(const char *path) {
+    FILE *f = fopen(path, "rb");
+    if (f == NULL) {
+        printf("cannot open %s\n", path);
+        exit(1);
+    }
+    size_t cap = 1 << 16, n = 0, got;
+    char *text = malloc(cap);
+    while ((got = fread(text + n, 1, cap - n - 1, f)) > 0) {
+        n += got;
+        if (n + 1 == cap) text = realloc(text, cap *= 2);
+    }
+    fclose(f);
+    text[n] = '\0';
+    return text;
+}
+
+/* A budget or reduction into a fresh buffer of `size` bytes. */
+typedef struct {
+    int32_t status, needed;
+    char *out;
+    char message[512];
+} Call;
+
+static Call budget(const char *input, int32_t size) {
+    Call c;
+    c.out = malloc(size > 0 ? (size_t)size : 1);
+    c.status = velk_analysis_budget(input, c.out, size, &c.needed, c.message, sizeof c.message);
+    return c;
+}
+
+static Call reduce(const char *input, int32_t trials, double seed, int32_t size) {
+    Call c;
+    c.out = malloc(size > 0 ? (size_t)size : 1);
+    c.status = velk_analysis_reduce(input, trials, seed, c.out, size, &c.needed, c.message, sizeof c.message);
+    return c;
+}
+
+enum { BIG = 1 << 22 };
+
+/* ------------------------------------------------------------- threads */
+typedef struct {
+    const char *budget, *reduction;
+    int same;
+} Work;
+
+#ifdef _WIN32
+static DWORD WINAPI work(LPVOID arg)
+#else
+static void *work(void *arg)
+#endif
+{
+    Work *w = arg;
+    w->same = 1;
+    for (int i = 0; i < 3; ++i) {
+        Call b = budget(NULL, BIG), r = reduce(NULL, 50, 3, BIG);
+        w->same &= b.status == 0 && r.status == 0 && strcmp(b.out, w->budget) == 0 &&
+                   strcmp(r.out, w->reduction) == 0;
+        free(b.out);
+        free(r.out);
+    }
+    return 0;
+}
+
+static void check_threads(void) {
+    enum { N = 4 };
+    Call b = budget(NULL, BIG), r = reduce(NULL, 50, 3, BIG);
+    Work w[N];
+    for (int i = 0; i < N; ++i) w[i] = (Work){b.out, r.out, 0};
+#ifdef _WIN32
+    HANDLE t[N];
+    for (int i = 0; i < N; ++i) t[i] = CreateThread(NULL, 0, work, &w[i], 0, NULL);
+    WaitForMultipleObjects(N, t, TRUE, INFINITE);
+    for (int i = 0; i < N; ++i) CloseHandle(t[i]);
+#else
+    pthread_t t[N];
+    for (int i = 0; i < N; ++i) pthread_create(&t[i], NULL, work, &w[i]);
+    for (int i = 0; i < N; ++i) pthread_join(t[i], NULL);
+#endif
+    for (int i = 0; i < N; ++i) CHECK(w[i].same, "thread %d: a report differs from the one made alone", i);
+    free(b.out);
+    free(r.out);
+}
+
+int main(int argc, char **argv) {
+    if (argc != 4) {
+        printf("usage: c_interface_test BUDGET_EXAMPLE BUDGET_EXPECTED MONTE_CARLO_EXPECTED\n");
+        return 1;
+    }
+    char *example = read_text(argv[1]);
+    char *expected = read_text(argv[2]);
+    char *expected_mc = read_text(argv[3]);
+
+    /* The version, and its buffer sizes. */
+    char v[16];
+    int32_t needed = -1;
+    CHECK(velk_analysis_version(v, sizeof v, &needed) == VELK_ANALYSIS_OK && strcmp(v, VELK_VERSION_STRING) == 0 &&
+              needed == (int32_t)strlen(VELK_VERSION_STRING) + 1,
+          "version %s, needed %d", v, needed);
+    CHECK(velk_analysis_version(v, 2, &needed) == VELK_ANALYSIS_BUFFER_TOO_SMALL && v[0] == '\0' &&
+              needed == (int32_t)strlen(VELK_VERSION_STRING) + 1,
+          "version into 2 bytes");
+
+    /* The built-in example (NULL or ""), and the example file, give the tool's report. */
+    const char *inputs[] = {NULL, "", example};
+    for (int i = 0; i < 3; ++i) {
+        Call c = budget(inputs[i], BIG);
+        CHECK(c.status == VELK_ANALYSIS_OK && c.message[0] == '\0' && c.needed == (int32_t)strlen(c.out) + 1,
+              "input %d: status %d, %s", i, c.status, c.message);
+#ifndef _WIN32
+        CHECK(strcmp(c.out, expected) == 0, "input %d: the report differs from velk budget --format json", i);
+#endif
+        free(c.out);
+    }
+    (void)expected;
+    (void)expected_mc;
+
+    /* Buffers: none (the size asked), one byte short, exact. */
+    Call none = budget(NULL, 0);
+    const int32_t size = none.needed;
+    Call short_by_one = budget(NULL, size - 1);
+    Call exact = budget(NULL, size);
+    for (int i = 0; i < 2; ++i) {
+        Call *c = i == 0 ? &none : &short_by_one;
+        CHECK(c->status == VELK_ANALYSIS_BUFFER_TOO_SMALL && c->needed == exact.needed &&
+                  strstr(c->message, "bytes") != NULL,
+              "buffer %d: status %d, needed %d (%s)", i, c->status, c->needed, c->message);
+    }
+    CHECK(short_by_one.out[0] == '\0', "a short buffer holds \"\"");
+    CHECK(exact.status == VELK_ANALYSIS_OK && (int32_t)strlen(exact.out) + 1 == exact.needed, "exact buffer");
+    CHECK(velk_analysis_budget(NULL, NULL, 0, NULL, NULL, 0) == VELK_ANALYSIS_BUFFER_TOO_SMALL,
+          "no buffers at all");
+    free(none.out);
+    free(short_by_one.out);
+    free(exact.out);
+
+    /* Every truncation of the document is an input error naming the JSON, none a crash. */
+    const size_t n = strlen(example);
+    const size_t last_brace = (size_t)(strrchr(example, '}') - example);
+    char *part = malloc(n + 1);
+    int truncations_ok = 1;
+    for (size_t k = 1; k <= last_brace; ++k) {
+        memcpy(part, example, k);
+        part[k] = '\0';
+        char out[64], message[256];
+        int32_t need;
+        const int32_t s = velk_analysis_budget(part, out, sizeof out, &need, message, sizeof message);
+        if (s != VELK_ANALYSIS_INPUT_ERROR || strncmp(message, "not valid JSON", 14) != 0 || out[0] != '\0' ||
+            need != 0) {
+            printf("truncated to %u bytes: status %d, %s\n", (unsigned)k, s, message);
+            truncations_ok = 0;
+        }
+    }
+    CHECK(truncations_ok, "every truncation an input error");
+
+    /* A bad field: the tool's message (tools/tests/velk_tests.py, "negative radius"), cut to fit. */
+    strcpy(part, example);
+    char *radius = strstr(part, "\"radius_mm\": 50.0");
+    memmove(radius + 14, radius + 13, strlen(radius + 13) + 1);
+    radius[13] = '-';
+    Call bad = budget(part, BIG);
+    CHECK(bad.status == VELK_ANALYSIS_INPUT_ERROR && strcmp(bad.message, "resonator.radius_mm must be positive, not -50.0") == 0 &&
+              bad.out[0] == '\0' && bad.needed == 0,
+          "status %d, message %s", bad.status, bad.message);
+    char small[8];
+    CHECK(velk_analysis_budget(part, NULL, 0, NULL, small, sizeof small) == VELK_ANALYSIS_INPUT_ERROR &&
+              strcmp(small, "resonat") == 0,
+          "message cut to 7 bytes: %s", small);
+    free(bad.out);
+    free(part);
+
+    /* The reduction: the Monte Carlo report as the tool's; bad trial counts and seeds. */
+    Call mc = reduce(NULL, 2000, 7, BIG);
+    CHECK(mc.status == VELK_ANALYSIS_OK, "reduce: %s", mc.message);
+#ifndef _WIN32
+    CHECK(strcmp(mc.out, expected_mc) == 0, "the reduction differs from velk reduce --monte-carlo 2000 --seed 7");
+#endif
+    free(mc.out);
+    const struct {
+        int32_t trials;
+        double seed;
+        const char *message;
+    } bad_args[] = {{-1, 1, "trials -1"}, {10000001, 1, "trials 10000001"}, {10, -1, "seed"},
+                    {10, 0.5, "seed"},    {10, 1e300, "seed"},              {10, NAN, "seed"}};
+    for (size_t i = 0; i < sizeof bad_args / sizeof bad_args[0]; ++i) {
+        Call c = reduce(NULL, bad_args[i].trials, bad_args[i].seed, BIG);
+        CHECK(c.status == VELK_ANALYSIS_INPUT_ERROR && strncmp(c.message, bad_args[i].message, strlen(bad_args[i].message)) == 0,
+              "trials %d seed %g: status %d, %s", bad_args[i].trials, bad_args[i].seed, c.status, c.message);
+        free(c.out);
+    }
+    Call wrong_kind = reduce(example, 0, 1, BIG);  /* a budget document is no reduction input */
+    CHECK(wrong_kind.status == VELK_ANALYSIS_INPUT_ERROR && wrong_kind.message[0] != '\0', "budget document to reduce");
+    free(wrong_kind.out);
+
+    check_threads();
+
+    free(example);
+    free(expected);
+    free(expected_mc);
+    printf("%s\n", failures ? "FAILED" : "velk_analysis: all checks passed");
+    return failures ? 1 : 0;
+}

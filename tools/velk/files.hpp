@@ -1,0 +1,48 @@
+// The tool's files, arguments and console, the same on Linux and Windows.
+//
+// Paths and arguments are UTF-8 strings throughout the tool.  On Windows the
+// command line is taken as UTF-16 from the system (the char arguments of
+// main are in the ANSI code page, which cannot hold every file name) and
+// files are opened by their UTF-16 names, so names with spaces and any
+// characters work; on Linux both are the bytes as given.
+//
+// Line endings: standard output and standard error stay in the C runtime's
+// text mode, so on Windows every report, on the console, in a pipe or in a
+// redirected file, ends its lines with CR LF as Windows programs do; files the
+// tool writes itself (velk fit --into) have the LF lines of the JSON it reads.
+// Input is read in binary; the JSON reader takes either ending.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace velk::tool {
+
+// The program's arguments as UTF-8, argv[0] first.
+std::vector<std::string> utf8_arguments(int argc, char **argv);
+
+// fopen of a UTF-8 path; null with errno set when it fails.
+std::FILE *open_file(const std::string &path, const char *mode);
+
+// A whole file ("-": standard input) of at most `limit` bytes; throws
+// analysis::InputError "cannot open: REASON", "cannot read: REASON" or
+// "too large (more than N MiB)".
+std::string read_file(const std::string &path, std::size_t limit);
+
+// Renames `from` over `to`, replacing it; false with errno set when it fails.
+bool replace_file(const std::string &from, const std::string &to);
+
+// Removes a file, if it can.
+void remove_file(const std::string &path);
+
+// True when standard error is an interactive console or terminal (not a
+// pipe, a file or the null device).
+bool stderr_is_console();
+
+// On a Windows console, UTF-8 output for the life of the program (the code
+// page is restored at exit); nothing elsewhere.
+void console_utf8();
+
+}  // namespace velk::tool
