@@ -201,11 +201,11 @@ struct Uncertain {
     double value;
     double u_inputs;      // from the inputs' uncertainties
     double u_stat;        // statistical (scatter of modes, fit); NaN: none
-    double u() const;     // combined (the inputs alone when u_stat is NaN)
+    std::vector<Contribution> budget;  // sorted by magnitude, largest first
     double nu_eff = 0;    // effective degrees of freedom (Welch-Satterthwaite)
     double k = 0;         // coverage factor of 95 %, t_0.975(nu_eff)
+    double u() const;     // combined (the inputs alone when u_stat is NaN)
     double expanded() const { return k * u(); }  // U
-    std::vector<Contribution> budget;  // sorted by magnitude, largest first
 };
 
 // The inputs' part of an uncertainty in two groups: the sources shared by all

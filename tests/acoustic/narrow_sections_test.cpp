@@ -128,9 +128,10 @@ TEST(NarrowSections, DuctsAtOneKilopascalFollowTheLineFormula) {
                                    (double)((d.g - want.imag()) / std::abs(want))};
             for (int k = 0; k < 2; ++k) {
                 ASSERT_LT(std::fabs(err[k]), 1e-12) << "case " << c << ", f = " << f << " Hz";
-                if (f > 500.0)
+                if (f > 500.0) {
                     ASSERT_LT(std::fabs(err[k] - last_err[k]), 1e-12)
                         << "case " << c << ", f = " << f << " Hz";
+                }
                 last_err[k] = err[k];
             }
             if (0.0001 / dv > 0.5863) crossed = true;

@@ -148,7 +148,9 @@ TEST(DuctBuild, InletOfTheIssue) {
         for (std::size_t k = 0; k < m.terms.size(); ++k) {
             const Term &t = m.terms[k];
             EXPECT_NEAR(m.u_terms[k].u, std::fabs(t.shift) * t.u_formula, 1e-18) << t.key;
-            if (t.u_formula > 0 && t.shift != 0) EXPECT_EQ(m.u_terms[k].dominant, "formula");
+            if (t.u_formula > 0 && t.shift != 0) {
+                EXPECT_EQ(m.u_terms[k].dominant, "formula");
+            }
         }
     }
 }

@@ -77,8 +77,9 @@ TEST(GasModel, BudgetTakesEveryPropertyFromTheModelWithASharedUncertainty) {
     for (const ModeBudget &mode : b.modes) {
         EXPECT_EQ(mode.u_shift.dominant, "gas.reference.thermal_conductivity") << "mode (0," << mode.n << ")";
         for (std::size_t k = 0; k < mode.terms.size(); ++k)
-            if (mode.terms[k].key == "thermal_boundary_layer")
+            if (mode.terms[k].key == "thermal_boundary_layer") {
                 EXPECT_EQ(mode.u_terms[k].dominant, "gas.reference.thermal_conductivity");
+            }
     }
     EXPECT_NE(table_report(b).find("thermal_conductivity_W_m_K:"), std::string::npos);
     // The plain example has no model and no such block.
