@@ -274,6 +274,8 @@ FitReport fit_sweeps(const py::list &sweeps, const std::vector<std::string> &fil
     py::gil_scoped_release nogil;
     r.result = fit::fit(r.sweeps, opt);
     return r;
+}
+
 // Every property of the gas NAME at each (t[k], p[k]) (K, kPa; 1-D arrays of
 // one length): a dict property -> (values, relative uncertainties, unit,
 // source), the source of the first state (the sources do not depend on the
@@ -386,9 +388,8 @@ PYBIND11_MODULE(_velk, m) {
         if (which == "budget") return velk::analysis::budget_example_text();
         if (which == "reduce") return velk::analysis::reduce_example_text();
         if (which == "fit") return velk::analysis::fit_example_text();
-        throw py::value_error("example must be 'budget', 'reduce' or 'fit'");
         if (which == "budget-reference") return velk::analysis::budget_reference_example_text();
-        throw py::value_error("example must be 'budget', 'reduce' or 'budget-reference'");
+        throw py::value_error("example must be 'budget', 'reduce', 'fit' or 'budget-reference'");
     });
 
     // Gas properties (velk::gas) over arrays of states.
