@@ -180,7 +180,7 @@ int main(int argc, char **argv) {
     /* Every truncation of the document is an input error naming the JSON, none a crash. */
     const size_t n = strlen(example);
     const size_t last_brace = (size_t)(strrchr(example, '}') - example);
-    char *part = malloc(n + 1);
+    char *part = malloc(n + 2); /* room for the example with one character inserted */
     int truncations_ok = 1;
     for (size_t k = 1; k <= last_brace; ++k) {
         memcpy(part, example, k);

@@ -127,7 +127,7 @@ Coverage run(const Scenario &s, int datasets, std::uint64_t seed) {
     for (int d = 0; d < datasets; ++d) {
         const ReduceInput in = gen.dataset(s, base);
         const Reduction r = reduce(in);
-        const Uncertain &t = propagate(in, r).back();
+        const Uncertain t = propagate(in, r).back();
         const double z = (r.t - t_true) / t.u();
         ++c.datasets;
         c.within_u += std::fabs(z) <= 1.0;
