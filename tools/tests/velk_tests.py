@@ -518,18 +518,7 @@ def test_generated():
         out = subprocess.run([make], capture_output=True, text=True, timeout=60, check=True).stdout
         with open(os.path.join(EXAMPLES, name), encoding="utf-8") as f:
             kept = f.read()
-        if name.endswith(".csv") and out != kept:
-            # The sweep's noise goes through the C library's sin, cos and log,
-            # whose last bits another compiler's inlining may change: the
-            # numbers must agree to 1e-9 relative, every other character exactly.
-            split = lambda text: re.split(r"([-+0-9.eE]+)", text)
-            a, b = split(out), split(kept)
-            same = len(a) == len(b) and all(
-                x == y or (k % 2 == 1 and math.isclose(float(x), float(y), rel_tol=1e-9, abs_tol=1e-300))
-                for k, (x, y) in enumerate(zip(a, b)))
-            check(same, f"examples/{name} differs from what {os.path.basename(make)} writes")
-        else:
-            check(out == kept, f"examples/{name} differs from what {os.path.basename(make)} writes")
+        check(out == kept, f"examples/{name} differs from what {os.path.basename(make)} writes")
 
 # --------------------------------------------------------------------- fit
 def resonance_sweep(path, form, truth, lo, hi, n, noise, seed):

@@ -43,6 +43,10 @@ int main() {
     for (int i = 0; i <= 200; ++i) {
         const double f = 5636.28 + 0.1 * i;
         const cd w = cd(0.0, f) * a / ((f - pole) * (f + pole)) + b + c * (f - f_n);
-        std::printf("%.2f,%.7g,%.7g\n", f, w.real() + sd * noise(), w.imag() + sd * noise());
+        // The quadrature part's noise is drawn first: one order for every
+        // compiler (the order of a call's arguments is not specified).
+        const double noise_im = noise();
+        const double noise_re = noise();
+        std::printf("%.2f,%.7g,%.7g\n", f, w.real() + sd * noise_re, w.imag() + sd * noise_im);
     }
 }
