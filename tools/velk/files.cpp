@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "errors.hpp"
+#include "file_io.hpp"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -19,15 +20,11 @@
 namespace velk::tool {
 
 #ifdef _WIN32
-namespace {
+using analysis::wide;
+#endif
 
-std::wstring wide(const std::string &s) {
-    if (s.empty()) return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    std::wstring w(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-    return w;
-}
+#ifdef _WIN32
+namespace {
 
 std::string utf8(const wchar_t *w) {
     const int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
@@ -51,10 +48,6 @@ std::vector<std::string> utf8_arguments(int argc, char **argv) {
     for (int i = 0; i < n; ++i) args.push_back(utf8(w[i]));
     LocalFree(w);
     return args;
-}
-
-std::FILE *open_file(const std::string &path, const char *mode) {
-    return _wfopen(wide(path).c_str(), wide(mode).c_str());
 }
 
 bool replace_file(const std::string &from, const std::string &to) {
@@ -83,8 +76,6 @@ void console_utf8() {
 
 std::vector<std::string> utf8_arguments(int argc, char **argv) { return {argv, argv + argc}; }
 
-std::FILE *open_file(const std::string &path, const char *mode) { return std::fopen(path.c_str(), mode); }
-
 bool replace_file(const std::string &from, const std::string &to) {
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
@@ -97,25 +88,8 @@ void console_utf8() {}
 
 #endif
 
-std::string read_file(const std::string &path, std::size_t limit) {
-    using analysis::InputError;
-    std::FILE *f = path == "-" ? stdin : open_file(path, "rb");
-    if (f == nullptr) throw InputError(std::string("cannot open: ") + std::strerror(errno));
-    std::string text;
-    char buf[65536];
-    std::size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        text.append(buf, got);
-        if (text.size() > limit) {
-            if (f != stdin) std::fclose(f);
-            throw InputError("too large (more than " + std::to_string(limit >> 20) + " MiB)");
-        }
-    }
-    const bool failed = std::ferror(f) != 0;
-    const int error = errno;
-    if (f != stdin) std::fclose(f);
-    if (failed) throw InputError(std::string("cannot read: ") + std::strerror(error));
-    return text;
+std::string read_input(const std::string &path, std::size_t limit) {
+    return path == "-" ? analysis::read_stream(stdin, limit) : analysis::read_file(path, limit);
 }
 
 }  // namespace velk::tool

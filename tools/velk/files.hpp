@@ -23,13 +23,10 @@ namespace velk::tool {
 // The program's arguments as UTF-8, argv[0] first.
 std::vector<std::string> utf8_arguments(int argc, char **argv);
 
-// fopen of a UTF-8 path; null with errno set when it fails.
-std::FILE *open_file(const std::string &path, const char *mode);
-
-// A whole file ("-": standard input) of at most `limit` bytes; throws
+// A whole input file ("-": standard input) of at most `limit` bytes; throws
 // analysis::InputError "cannot open: REASON", "cannot read: REASON" or
 // "too large (more than N MiB)".
-std::string read_file(const std::string &path, std::size_t limit);
+std::string read_input(const std::string &path, std::size_t limit);
 
 // Renames `from` over `to`, replacing it; false with errno set when it fails.
 bool replace_file(const std::string &from, const std::string &to);

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "file_io.hpp"
 #include "files.hpp"
 #include "fit/resonance.hpp"
 #include "fit/sweep_io.hpp"
@@ -20,6 +21,7 @@ namespace velk::tool {
 
 using analysis::FitReport;
 using analysis::InputError;
+using analysis::open_file;
 using analysis::csv_report;
 using analysis::json_report;
 using analysis::table_report;

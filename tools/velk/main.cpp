@@ -44,7 +44,7 @@ constexpr int input_error = 2;
 
 // A whole input file ("-" for standard input); throws InputError.
 std::string read_file(const std::string &path) {
-    return velk::tool::read_file(path, std::numeric_limits<std::size_t>::max());
+    return read_input(path, std::numeric_limits<std::size_t>::max());
 }
 
 ReportFormat report_format(const std::string &format) {

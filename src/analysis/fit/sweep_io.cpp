@@ -11,11 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#ifdef _WIN32
-#define NOMINMAX
-#include <windows.h>
-#endif
-
+#include "file_io.hpp"
 #include "uncertainty.hpp"
 
 namespace velk::analysis::fit {
@@ -323,41 +319,12 @@ Sweep read_sweep(const std::string &text, const std::string &name) {
     return ends_with(lower(name), ".s2p") ? read_touchstone(text, name) : read_table(text, name);
 }
 
-// fopen of a UTF-8 path for reading; on Windows by its UTF-16 name, so that
-// any file name opens.
-static std::FILE *open_for_reading(const std::string &path) {
-#ifdef _WIN32
-    const int n = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
-    if (n <= 0) {
-        errno = ENOENT;
-        return nullptr;
-    }
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, wide.data(), n);
-    return _wfopen(wide.c_str(), L"rb");
-#else
-    return std::fopen(path.c_str(), "rb");
-#endif
-}
-
 std::string read_text_file(const std::string &path) {
-    std::FILE *f = open_for_reading(path);
-    if (f == nullptr) throw InputError(path + ": cannot open: " + std::strerror(errno));
-    std::string text;
-    char buf[65536];
-    std::size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        text.append(buf, got);
-        if (text.size() > max_sweep_file_bytes) {
-            std::fclose(f);
-            throw InputError(path + ": too large (more than 64 MiB)");
-        }
+    try {
+        return read_file(path, max_sweep_file_bytes);
+    } catch (const InputError &e) {
+        throw InputError(path + ": " + e.what());
     }
-    const bool failed = std::ferror(f) != 0;
-    const int error = errno;
-    std::fclose(f);
-    if (failed) throw InputError(path + ": cannot read: " + std::strerror(error));
-    return text;
 }
 
 Sweep read_sweep_file(const std::string &path) { return read_sweep(read_text_file(path), path); }
