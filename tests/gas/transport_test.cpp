@@ -83,6 +83,34 @@ TEST(GasTransport, HeliumCorrelations) {
     EXPECT_NEAR(properties("helium", 298.15, 1.0).viscosity.value / 19.8253e-6, 1.0, 2e-3);
 }
 
+// Helium's correlations against the dilute-gas viscosity and thermal
+// conductivity of helium-4 in NIST's "Database of the Thermophysical
+// Properties of Gases Used in the Semiconductor Industry" (SRD 134), stated
+// uncertainty 0.1 %, printed to 0.1 muPa s and 0.1 mW/(m K): every value
+// within the relative uncertainty velk states for the correlation (the
+// table's values are the better ones), and from 200 K to 500 K, the range of
+// acoustic thermometry, within 0.6 % (they agree to 0.5 %; a wrong
+// coefficient shows at once).
+TEST(GasTransport, HeliumAgreesWithTheDiluteGasValuesOfSrd134) {
+    struct Row { double T, lambda, eta; };  // K, mW/(m K), muPa s
+    const Row rows[] = {
+        {100.0, 74.8, 9.6},     {200.0, 118.5, 15.1},  {273.15, 146.2, 18.7}, {300.0, 155.9, 19.9},
+        {400.0, 189.9, 24.3},   {500.0, 221.7, 28.3},  {1000.0, 362.6, 46.4},
+    };
+    for (const Row &r : rows) {
+        const Properties p = properties("helium", r.T, 1.0);  // 1 kPa: the dilute gas within 1e-5
+        const double dl = p.thermal_conductivity.value * 1e3 / r.lambda - 1.0;
+        const double de = p.viscosity.value * 1e6 / r.eta - 1.0;
+        const double rl = 0.001 + 0.05 / r.lambda, re = 0.001 + 0.05 / r.eta;  // table: u and rounding
+        EXPECT_LT(std::fabs(dl), p.thermal_conductivity.u_rel + rl) << r.T << " K";
+        EXPECT_LT(std::fabs(de), p.viscosity.u_rel + re) << r.T << " K";
+        if (r.T >= 200.0 && r.T <= 500.0) {
+            EXPECT_LT(std::fabs(dl), 0.006) << r.T << " K";
+            EXPECT_LT(std::fabs(de), 0.006) << r.T << " K";
+        }
+    }
+}
+
 // The viscosity-ratio route of May, Moldover, Berg and Hurly, Metrologia 43,
 // 247 (2006): the ratio at 298.15 K against the directly measured
 // 1.13800(18) of the same paper; argon's viscosity from an ab initio helium
