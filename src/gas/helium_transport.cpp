@@ -22,10 +22,12 @@
 //     left out.
 //
 // Accuracy
-//   The sources' uncertainty statements were not at hand; 2 % is given for
-//   both (the dilute viscosity agrees with the ab initio value at 298.15 K to
-//   about 0.1 %, see the tests), 10 % for the conductivity below 12 K where
-//   the enhancement is missing.
+//   Placeholder, not the sources' statements (not found in the public
+//   sources at hand): 2 % is given for both, 10 % for the conductivity below
+//   12 K where the enhancement is missing.  Observed (tests): the dilute
+//   viscosity within 0.1 % of the ab initio value at 298.15 K; both within
+//   0.6 % of NIST SRD 134's helium-4 values (0.1 %) from 200 K to 1000 K,
+//   the conductivity 1.6 % low at 100 K.
 #include <cmath>
 
 #include "transport.hpp"
