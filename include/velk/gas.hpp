@@ -82,7 +82,7 @@ struct Options {
     // with eta_Ar/eta_He = 1.21167 - 0.82034 exp(-T/123.78 K) (0.024 %) and
     // eta_He,0 = helium_eta0 (Pa s, e.g. an ab initio value, relative
     // standard uncertainty helium_eta0_u_rel) or, when helium_eta0 is NaN,
-    // helium's engineering correlation.
+    // helium's tabulated value (NIST SRD 134, 0.1 % and its rounding).
     bool viscosity_ratio = false;
     double helium_eta0 = std::numeric_limits<double>::quiet_NaN();
     double helium_eta0_u_rel = 0.0;

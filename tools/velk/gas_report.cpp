@@ -155,7 +155,7 @@ CLI::App *add_gas_command(CLI::App &app, GasCommand &c) {
                   "argon, 200 K to 400 K: viscosity from the argon/helium ratio of May et al. (2006)");
     cmd->add_option("--helium-viscosity", c.helium_viscosity,
                     "ETA[:U_REL]: helium's zero-density viscosity (Pa s) for --viscosity-ratio, "
-                    "e.g. an ab initio value (default: helium's correlation)");
+                    "e.g. an ab initio value (default: the tabulated value of NIST SRD 134)");
     return cmd;
 }
 
