@@ -1,6 +1,7 @@
 // Viscosity and thermal conductivity of argon and nitrogen against the check
 // values of Lemmon and Jacobsen, Int. J. Thermophys. 25, 21 (2004), Table V,
 // at given temperature and molar density, to the printed digits.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -124,6 +125,36 @@ TEST(GasTransport, HeliumAgreesWithTheDiluteGasValuesOfSrd134) {
         EXPECT_EQ(g.thermal_conductivity.source, helium_tabulated_conductivity_source);
         EXPECT_EQ(g.viscosity.source, helium_tabulated_viscosity_source);
     }
+}
+
+// Between the rows of SRD 134 the tabulated values are interpolated (ln y
+// linear in ln T) with an allowance of 1e-4 for the interpolation: relative
+// to the smooth correlations, the interpolated value at every 1 K from 100 K
+// to 1000 K lies between its neighbouring rows' within 1e-4.
+TEST(GasTransport, HeliumTableInterpolationStaysWithinItsAllowance) {
+    const double rows[] = {100, 120, 140, 160, 180, 200, 225, 250, 273.15, 275, 300,
+                           325, 350, 375, 400, 450, 500, 600, 700, 800, 900, 1000};
+    const auto deviations = [](double T, double &dl, double &de) {
+        HeliumDilute d;
+        EXPECT_TRUE(helium_tabulated_dilute(T, d));
+        dl = d.lambda0 / helium_conductivity(T, 0.0) - 1.0;
+        de = d.eta0 / helium_dilute_viscosity(T) - 1.0;
+    };
+    std::size_t i = 0;
+    for (double T = 100.0; T <= 1000.0; T += 1.0) {
+        while (rows[i + 1] < T) ++i;
+        double la, ea, lb, eb, l, e;
+        deviations(rows[i], la, ea);
+        deviations(rows[i + 1], lb, eb);
+        deviations(T, l, e);
+        EXPECT_GE(l, std::min(la, lb) - 1e-4) << T << " K";
+        EXPECT_LE(l, std::max(la, lb) + 1e-4) << T << " K";
+        EXPECT_GE(e, std::min(ea, eb) - 1e-4) << T << " K";
+        EXPECT_LE(e, std::max(ea, eb) + 1e-4) << T << " K";
+    }
+    HeliumDilute d;
+    EXPECT_FALSE(helium_tabulated_dilute(99.0, d));
+    EXPECT_FALSE(helium_tabulated_dilute(1001.0, d));
 }
 
 // The viscosity-ratio route of May, Moldover, Berg and Hurly, Metrologia 43,
