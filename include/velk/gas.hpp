@@ -82,7 +82,7 @@ struct Options {
     // with eta_Ar/eta_He = 1.21167 - 0.82034 exp(-T/123.78 K) (0.024 %) and
     // eta_He,0 = helium_eta0 (Pa s, e.g. an ab initio value, relative
     // standard uncertainty helium_eta0_u_rel) or, when helium_eta0 is NaN,
-    // helium's engineering correlation.
+    // helium's tabulated value (NIST SRD 134, 0.1 % and its rounding).
     bool viscosity_ratio = false;
     double helium_eta0 = std::numeric_limits<double>::quiet_NaN();
     double helium_eta0_u_rel = 0.0;
@@ -106,6 +106,38 @@ struct Properties {
     Quantity viscosity;         // Pa s
     Quantity thermal_conductivity;  // W/(m K)
 };
+
+// The properties of Properties by name, with their units and meaning, in the
+// order the reports list them: the one list that velk gas, the budget and
+// reduction inputs and Python take them from.
+struct PropertyField {
+    std::string_view name;     // e.g. "speed_of_sound"
+    std::string_view unit;     // as in Quantity::unit, e.g. "m/s"
+    std::string_view meaning;  // a few words, e.g. "w"
+    Quantity Properties::*member;
+};
+inline constexpr PropertyField property_fields[] = {
+    {"density", "kg/m3", "rho", &Properties::density},
+    {"molar_density", "mol/m3", "rho / M", &Properties::molar_density},
+    {"compressibility", "1", "Z = p / (rho R T)", &Properties::compressibility},
+    {"cp", "J/(kg K)", "isobaric specific heat capacity", &Properties::cp},
+    {"cv", "J/(kg K)", "isochoric specific heat capacity", &Properties::cv},
+    {"gamma", "1", "cp / cv", &Properties::gamma},
+    {"speed_of_sound", "m/s", "w", &Properties::speed_of_sound},
+    {"gamma0", "1", "cp0 / cv0 of the ideal gas", &Properties::gamma0},
+    {"second_virial", "m3/mol", "B(T) of the equation of state", &Properties::second_virial},
+    {"acoustic_virial", "m3/mol", "beta_a(T), zero-density limit", &Properties::acoustic_virial},
+    {"viscosity", "Pa s", "eta", &Properties::viscosity},
+    {"thermal_conductivity", "W/(m K)", "kappa", &Properties::thermal_conductivity},
+    {"molar_mass", "kg/mol", "M (standard atomic weight or isotopes)", &Properties::molar_mass},
+};
+
+// The entry of property_fields for MEMBER.
+constexpr const PropertyField &property_field(Quantity Properties::*member) {
+    for (const PropertyField &f : property_fields)
+        if (f.member == member) return f;
+    throw Error("gas: no such property");
+}
 
 // Every property of the gas NAME at temperature T_K (K) and pressure p_kPa
 // (kPa).  Thread-safe; no allocation beyond the options' own.

@@ -283,22 +283,8 @@ FitReport fit_sweeps(const py::list &sweeps, const std::vector<std::string> &fil
 py::dict gas(const std::string &name, const D &t, const D &p) {
     using velk::gas::Properties;
     using velk::gas::Quantity;
-    static constexpr std::pair<const char *, Quantity Properties::*> fields[] = {
-        {"molar_mass", &Properties::molar_mass},
-        {"density", &Properties::density},
-        {"molar_density", &Properties::molar_density},
-        {"compressibility", &Properties::compressibility},
-        {"cp", &Properties::cp},
-        {"cv", &Properties::cv},
-        {"gamma", &Properties::gamma},
-        {"speed_of_sound", &Properties::speed_of_sound},
-        {"gamma0", &Properties::gamma0},
-        {"second_virial", &Properties::second_virial},
-        {"acoustic_virial", &Properties::acoustic_virial},
-        {"viscosity", &Properties::viscosity},
-        {"thermal_conductivity", &Properties::thermal_conductivity},
-    };
-    constexpr std::size_t nf = std::size(fields);
+    const auto &fields = velk::gas::property_fields;
+    constexpr std::size_t nf = std::size(velk::gas::property_fields);
     const py::ssize_t n = common_size(t, p);
     std::vector<D> values, u_rel;
     for (std::size_t f = 0; f < nf; ++f) values.emplace_back(n), u_rel.emplace_back(n);
@@ -318,7 +304,7 @@ py::dict gas(const std::string &name, const D &t, const D &p) {
                 throw std::invalid_argument("state " + std::to_string(k) + ": " + e.what());
             }
             for (std::size_t f = 0; f < nf; ++f) {
-                const Quantity &q = props.*(fields[f].second);
+                const Quantity &q = props.*(fields[f].member);
                 v[f][k] = q.value;
                 u[f][k] = q.u_rel;
                 if (k == 0) units[f] = {std::string(q.unit), std::string(q.source)};
@@ -328,7 +314,7 @@ py::dict gas(const std::string &name, const D &t, const D &p) {
     py::dict out;
     out["gas"] = canonical;
     for (std::size_t f = 0; f < nf; ++f)
-        out[fields[f].first] = py::make_tuple(values[f], u_rel[f], units[f].first, units[f].second);
+        out[py::str(std::string(fields[f].name))] = py::make_tuple(values[f], u_rel[f], units[f].first, units[f].second);
     return out;
 }
 
@@ -394,6 +380,12 @@ PYBIND11_MODULE(_velk, m) {
 
     // Gas properties (velk::gas) over arrays of states.
     m.def("gas", gas);
+    m.def("gas_fields", [] {
+        py::list fields;
+        for (const velk::gas::PropertyField &f : velk::gas::property_fields)
+            fields.append(py::make_tuple(std::string(f.name), std::string(f.unit), std::string(f.meaning)));
+        return fields;
+    });
     m.def("gas_names", [] {
         py::list names;
         for (const std::string_view n : velk::gas::gas_names()) names.append(py::str(std::string(n)));

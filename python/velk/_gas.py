@@ -8,38 +8,31 @@ from . import _velk
 
 __all__ = ["gas", "gas_names", "GasProperties"]
 
-_UNITS_DOC = """
+# The properties, units and meanings: the library's one list of them.
+_FIELDS_TABLE = tuple(tuple(f) for f in _velk.gas_fields())
+_FIELDS = tuple(name for name, _, _ in _FIELDS_TABLE)
+
+
+def _units_doc():
+    rows = [("temperature", "K", "T, as given"), ("pressure", "kPa", "p, as given")]
+    rows += list(_FIELDS_TABLE)
+    rule = "    " + " ".join("=" * n for n in (20, 10, 46))
+    lines = [rule, "    %-20s %-10s %s" % ("field", "unit", "meaning"), rule]
+    lines += ["    %-20s %-10s %s" % row for row in rows]
+    lines.append(rule)
+    return ("""
     Fields (NumPy arrays of the broadcast shape of T and p; NaN where no
     source gives the property for the gas):
 
-    ==================== ========== ==============================================
-    field                unit       meaning
-    ==================== ========== ==============================================
-    temperature          K          T, as given
-    pressure             kPa        p, as given
-    molar_mass           kg/mol     M (standard atomic weight)
-    density              kg/m3      rho
-    molar_density        mol/m3     rho / M
-    compressibility      1          Z = p / (rho R T)
-    cp                   J/(kg K)   isobaric specific heat capacity
-    cv                   J/(kg K)   isochoric specific heat capacity
-    gamma                1          cp / cv
-    speed_of_sound       m/s        w
-    gamma0               1          cp0 / cv0 of the ideal gas
-    second_virial        m3/mol     B(T) of the equation of state
-    acoustic_virial      m3/mol     beta_a(T), zero-density limit
-    viscosity            Pa s       eta
-    thermal_conductivity W/(m K)    kappa
-    ==================== ========== ==============================================
+""" + "\n".join(lines) + """
 
     ``u_rel[field]``: the relative standard uncertainty (k = 1) its source
     states, an array like the field (NaN: not stated); ``units[field]`` and
     ``sources[field]``: the unit and the source's citation.
-"""
+""")
 
-_FIELDS = ("molar_mass", "density", "molar_density", "compressibility", "cp", "cv", "gamma",
-           "speed_of_sound", "gamma0", "second_virial", "acoustic_virial", "viscosity",
-           "thermal_conductivity")
+
+_UNITS_DOC = _units_doc()
 
 
 class GasProperties:

@@ -15,24 +15,25 @@ namespace {
 using velk::gas::Properties;
 using velk::gas::Quantity;
 
-// The input fields the model gives: the field, the name of its shared
-// source (gas.reference.NAME), its unit and the model's value.
+// The input fields the model gives and the property each takes; its name (of
+// the shared source gas.reference.NAME) and unit are those of
+// velk::gas::property_fields.
 struct ModelField {
     const char *key;
-    const char *name;
-    const char *unit;
     Quantity Properties::*member;
+    std::string_view name() const { return velk::gas::property_field(member).name; }
+    std::string_view unit() const { return velk::gas::property_field(member).unit; }
 };
 constexpr ModelField model_fields[] = {
-    {"density_kg_m3", "density", "kg/m3", &Properties::density},
-    {"speed_of_sound_m_s", "speed_of_sound", "m/s", &Properties::speed_of_sound},
-    {"gamma", "gamma", "1", &Properties::gamma},
-    {"viscosity_Pa_s", "viscosity", "Pa s", &Properties::viscosity},
-    {"thermal_conductivity_W_m_K", "thermal_conductivity", "W/(m K)", &Properties::thermal_conductivity},
-    {"cp_J_kg_K", "cp", "J/(kg K)", &Properties::cp},
-    {"cv_J_kg_K", "cv", "J/(kg K)", &Properties::cv},
-    {"molar_mass_kg_mol", "molar_mass", "kg/mol", &Properties::molar_mass},
-    {"gamma0", "gamma0", "1", &Properties::gamma0},
+    {"density_kg_m3", &Properties::density},
+    {"speed_of_sound_m_s", &Properties::speed_of_sound},
+    {"gamma", &Properties::gamma},
+    {"viscosity_Pa_s", &Properties::viscosity},
+    {"thermal_conductivity_W_m_K", &Properties::thermal_conductivity},
+    {"cp_J_kg_K", &Properties::cp},
+    {"cv_J_kg_K", &Properties::cv},
+    {"molar_mass_kg_mol", &Properties::molar_mass},
+    {"gamma0", &Properties::gamma0},
 };
 
 const ModelField *model_field(const std::string &key) {
@@ -66,7 +67,7 @@ bool read_gas_model(Fields &f, GasProperties *out) {
 
 const char *ModelState::model_unit(const std::string &key) {
     const ModelField *m = model_field(key);
-    return m ? m->unit : nullptr;
+    return m ? m->unit().data() : nullptr;
 }
 
 GasProperty ModelState::given(const std::string &key, const char *unit, double value) const {
@@ -99,18 +100,18 @@ std::optional<double> ModelState::operator()(const std::string &key, double t, d
     const Quantity q = m->member == &Properties::molar_mass
                            ? [&] {
                                  const velk::gas::MolarMass mm = velk::gas::molar_mass(gas_);
-                                 return Quantity{mm.value, m->unit, mm.source, mm.u / mm.value};
+                                 return Quantity{mm.value, m->unit(), mm.source, mm.u / mm.value};
                              }()
                            : at(t, p, state.empty() ? where_ : state).*(m->member);
     const std::string path = where_ + "." + key;
     if (std::isnan(q.value))
         throw InputError("missing field " + path + " (the reference model of " + gas_ +
-                         " gives no " + std::string(m->name) + ")");
+                         " gives no " + std::string(m->name()) + ")");
     if (u_ != nullptr && q.u_rel > 0) {
         (*u_)[path] = std::fabs(q.value) * q.u_rel;
-        u_->shared[path] = "gas.reference." + std::string(m->name);
+        u_->shared[path] = "gas.reference." + std::string(m->name());
     }
-    taken_[key] = {key, m->unit, std::string(q.source), q.value, q.u_rel, true};
+    taken_[key] = {key, std::string(m->unit()), std::string(q.source), q.value, q.u_rel, true};
     return q.value;
 }
 

@@ -136,8 +136,10 @@ constexpr double krypton_ps_n[] = {0.6286380394785566, -6.084114621397644, 0.924
                                    -1.2177291623316775, -484.84085075238977, 2458.926650746003};
 constexpr double krypton_ps_t[] = {0.822, 0.961, 1.811, 2.937, 13.131, 15.629};
 
-// The paper's uncertainty statements were not at hand; conservative values
-// for a short equation: density 0.2 %, speed of sound and heat capacities 1 %.
+// Placeholder, not the paper's statement: Lemmon and Span's uncertainties for
+// krypton and xenon were not found in the public sources at hand (the abstract
+// states none).  Conservative values for a short equation: density 0.2 %,
+// speed of sound and heat capacities 1 %.
 Stated short_form_uncertainty(double, double, double) { return {0.002, 0.01, 0.01}; }
 
 // ---------------------------------------------------------------------------
@@ -164,8 +166,9 @@ constexpr double neon_ps_n[] = {-0.00074500795037099, -3.682372301668146, -9.781
                                 4.096945170441814, -2.9886393690120436, 7.178339654951069};
 constexpr double neon_ps_t[] = {0.019, 0.9, 1.026, 1.808, 2.247, 0.954};
 
-// The paper's uncertainty statements were not at hand; conservative values:
-// density 0.2 %, speed of sound 1 %, heat capacities 2 %.
+// Placeholder, not the paper's statement: Katti et al.'s uncertainties were
+// not found in the public sources at hand.  Conservative values: density
+// 0.2 %, speed of sound 1 %, heat capacities 2 %.
 Stated neon_uncertainty(double, double, double) { return {0.002, 0.01, 0.02}; }
 
 // ---------------------------------------------------------------------------
@@ -195,9 +198,12 @@ constexpr double helium_ps_n[] = {-2.5589967099484343, -2.1208869241528903, 2.03
                                   0.9702906562630098, -0.006217789170073319, -4.338734244510393};
 constexpr double helium_ps_t[] = {0.981, 1.13, 1.536, 3.109, 0.338, 14.431};
 
-// The report's uncertainty statements were not at hand; conservative values:
-// density and speed of sound 0.05 % above 20 K, 0.5 % below; heat capacities
-// 1 %.
+// Placeholder, not the report's statement: NIST IR 8474 states none in its
+// abstract and its body was not at hand.  Conservative values: density and
+// speed of sound 0.05 % above 20 K, 0.5 % below; heat capacities 1 %.  (The
+// tests find B within 0.4 % of NIST SRD 134's helium-4 values, and the
+// density and speed of sound at 273.16 K and 302.9146 K to 1 MPa within 2e-5
+// of the virial expansion with them.)
 Stated helium_uncertainty(double T, double, double) {
     return T >= 20.0 ? Stated{0.0005, 0.0005, 0.01} : Stated{0.005, 0.005, 0.01};
 }

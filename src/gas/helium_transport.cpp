@@ -1,12 +1,20 @@
-// Viscosity and thermal conductivity of helium-4 from the engineering
-// correlations: viscosity of R. D. McCarty, Thermophysical Properties of
-// Helium-4 from 2 to 1500 K with Pressures to 1000 MPa, NBS Technical Note 631
-// (1972), thermal conductivity of B. A. Hands and V. D. Arp, Cryogenics 21,
-// 697 (1981).  For the zero-density viscosity, ab initio values are more
-// accurate by orders of magnitude; a caller that has one passes it through
-// velk::gas::Options (the viscosity-ratio route of argon uses it).
+// Viscosity and thermal conductivity of helium-4.
+//
+// From 100 K to 1000 K the zero-density values are those of NIST's "Database
+// of the Thermophysical Properties of Gases Used in the Semiconductor
+// Industry" (SRD 134), helium-4, whose stated uncertainty is 0.1 % for both,
+// printed to 0.1 muPa s and 0.1 mW/(m K); the density terms are those of the
+// engineering correlations below.  Elsewhere the correlations alone: the
+// viscosity of R. D. McCarty, Thermophysical Properties of Helium-4 from 2 to
+// 1500 K with Pressures to 1000 MPa, NBS Technical Note 631 (1972), the
+// thermal conductivity of B. A. Hands and V. D. Arp, Cryogenics 21, 697
+// (1981).  A caller with an ab initio zero-density viscosity passes it
+// through velk::gas::Options (the viscosity-ratio route of argon uses it).
 //
 // Method
+//   Tabulated: ln eta0 and ln lambda0 linear in ln T between the table's
+//     rows (they are nearly straight lines: the interpolation error is below
+//     1e-4 relative even over the 100 K steps above 500 K).
 //   Viscosity, muP, x = ln T, rho in g/cm3:
 //     ln eta_a(T, rho) = -0.135311743/x + 1.00347841 + 1.20654649 x
 //                        - 0.149564551 x^2 + 0.0125208416 x^3
@@ -20,13 +28,23 @@
 //     lambda_e = sum n_i tau^t_i rho^d_i [ln(rho/68) where marked], tau = T^(1/3);
 //     the critical enhancement (3.5 K to 12 K near the critical density) is
 //     left out.
+//   With the table: eta = eta0(table) + eta(T, rho) - eta(T, 0), and likewise
+//     lambda = lambda0(table) + lambda_e.
 //
 // Accuracy
-//   The sources' uncertainty statements were not at hand; 2 % is given for
-//   both (the dilute viscosity agrees with the ab initio value at 298.15 K to
-//   about 0.1 %, see the tests), 10 % for the conductivity below 12 K where
-//   the enhancement is missing.
+//   Tabulated zero-density values: u^2 = 0.001^2 + (rounding)^2 + 1e-4^2,
+//   the rounding a uniform half unit of the printed digit (0.05/sqrt(3) of the
+//   printed unit): 0.12 % to 0.32 % for the viscosity, 0.10 % to 0.11 % for
+//   the conductivity.  The density terms carry 2 % of themselves.
+//   Correlations alone: placeholder, not the sources' statements (not found
+//   in the public sources at hand): 2 % for both, 10 % for the conductivity
+//   below 12 K where the enhancement is missing.  Observed (tests): the dilute
+//   viscosity within 0.1 % of the ab initio value at 298.15 K; both within
+//   0.6 % of the table from 200 K to 1000 K, the conductivity 1.6 % low at
+//   100 K.
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 
 #include "transport.hpp"
 
@@ -92,6 +110,62 @@ double helium_conductivity(double T, double rho_kg) {
         }
     }
     return lambda;
+}
+
+namespace {
+
+// NIST SRD 134, helium-4: T (K), thermal conductivity (mW/(m K)) and
+// viscosity (muPa s) of the dilute gas, as printed.
+struct TableRow {
+    double T, lambda, eta;
+};
+constexpr TableRow srd134[] = {
+    {100.0, 74.8, 9.6},    {120.0, 84.4, 10.8},   {140.0, 93.4, 11.9},   {160.0, 102.1, 13.0},
+    {180.0, 110.4, 14.1},  {200.0, 118.5, 15.1},  {225.0, 128.2, 16.4},  {250.0, 137.7, 17.6},
+    {273.15, 146.2, 18.7}, {275.0, 146.9, 18.8},  {300.0, 155.9, 19.9},  {325.0, 164.6, 21.0},
+    {350.0, 173.2, 22.1},  {375.0, 181.6, 23.2},  {400.0, 189.9, 24.3},  {450.0, 206.0, 26.3},
+    {500.0, 221.7, 28.3},  {600.0, 251.9, 32.2},  {700.0, 280.9, 35.9},  {800.0, 308.9, 39.5},
+    {900.0, 336.1, 43.0},  {1000.0, 362.6, 46.4},
+};
+constexpr double table_u = 0.001, interpolation_u = 1e-4;
+constexpr double rounding_u = 0.05 / 1.7320508075688772;  // half a printed unit, uniform
+
+// y(T) linear in ln T between ln y(a) and ln y(b).
+double log_log(double T, double Ta, double ya, double Tb, double yb) {
+    const double f = std::log(T / Ta) / std::log(Tb / Ta);
+    return std::exp(std::log(ya) + f * std::log(yb / ya));
+}
+
+}  // namespace
+
+bool helium_tabulated_dilute(double T, HeliumDilute &out) {
+    if (!(T >= helium_table_T_min && T <= helium_table_T_max)) return false;
+    std::size_t i = 0;
+    while (i + 2 < std::size(srd134) && srd134[i + 1].T < T) ++i;
+    const TableRow &a = srd134[i], &b = srd134[i + 1];
+    const double eta = log_log(T, a.T, a.eta, b.T, b.eta);
+    const double lambda = log_log(T, a.T, a.lambda, b.T, b.lambda);
+    const auto u = [](double value) {
+        const double r = rounding_u / value;
+        return std::sqrt(table_u * table_u + r * r + interpolation_u * interpolation_u);
+    };
+    out = {eta * 1e-6, lambda * 1e-3, u(eta), u(lambda)};
+    return true;
+}
+
+Transport helium_transport(double T, double rho_kg) {
+    const double eta = helium_viscosity(T, rho_kg), lambda = helium_conductivity(T, rho_kg);
+    HeliumDilute d;
+    if (!helium_tabulated_dilute(T, d))
+        return {{eta, "Pa s", helium_viscosity_source, 0.02},
+                {lambda, "W/(m K)", helium_conductivity_source, T < 12.0 ? 0.1 : 0.02}};
+    const double eta_r = eta - helium_viscosity(T, 0.0);
+    const double lambda_e = lambda - helium_conductivity(T, 0.0);
+    const double eta_t = d.eta0 + eta_r, lambda_t = d.lambda0 + lambda_e;
+    return {{eta_t, "Pa s", helium_tabulated_viscosity_source,
+             std::hypot(d.u_eta0 * d.eta0, 0.02 * eta_r) / eta_t},
+            {lambda_t, "W/(m K)", helium_tabulated_conductivity_source,
+             std::hypot(d.u_lambda0 * d.lambda0, 0.02 * lambda_e) / lambda_t}};
 }
 
 }  // namespace velk::gas

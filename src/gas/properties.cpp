@@ -71,6 +71,8 @@ void check_state(const Fluid &f, double T, double p_kPa) {
 // Argon's viscosity by the ratio route (velk::gas::Options): the ratio times
 // helium's zero-density viscosity plus the residual of Lemmon and Jacobsen;
 // u^2 = (eta0 (u_ratio^2 + u_He^2)^(1/2))^2 + (0.02 eta_r)^2, relative to eta.
+static_assert(argon_helium_ratio_T_min >= helium_table_T_min &&
+              argon_helium_ratio_T_max <= helium_table_T_max);
 Quantity ratio_viscosity(const Fluid &f, const State &s, const Options &o) {
     if (f.name != "argon")
         throw Error("viscosity_ratio: the viscosity-ratio route serves argon only, not " +
@@ -84,8 +86,10 @@ Quantity ratio_viscosity(const Fluid &f, const State &s, const Options &o) {
     if (given && (!(o.helium_eta0_u_rel >= 0.0) || !std::isfinite(o.helium_eta0_u_rel)))
         throw Error("helium_eta0_u_rel must be non-negative and finite, not " +
                     number(o.helium_eta0_u_rel));
-    const double he = given ? o.helium_eta0 : helium_dilute_viscosity(s.T);
-    const double u_he = given ? o.helium_eta0_u_rel : 0.02;
+    HeliumDilute table;  // 200 K to 400 K lie inside it
+    helium_tabulated_dilute(s.T, table);
+    const double he = given ? o.helium_eta0 : table.eta0;
+    const double u_he = given ? o.helium_eta0_u_rel : table.u_eta0;
     TransportParts parts;
     lemmon_jacobsen_parts(f, s.T, s.rho, parts);
     const double eta0 = argon_helium_viscosity_ratio(s.T) * he;
@@ -94,7 +98,7 @@ Quantity ratio_viscosity(const Fluid &f, const State &s, const Options &o) {
     const double ur = 0.02 * parts.eta_r;
     return {eta, "Pa s",
             given ? "May, Moldover, Berg and Hurly, Metrologia 43, 247 (2006), with the given helium viscosity"
-                  : "May, Moldover, Berg and Hurly, Metrologia 43, 247 (2006), with helium from McCarty (1972)",
+                  : "May, Moldover, Berg and Hurly, Metrologia 43, 247 (2006), with helium from NIST SRD 134",
             std::sqrt(u0 * u0 + ur * ur) / eta};
 }
 

@@ -179,12 +179,7 @@ bool lemmon_jacobsen_parts(const Fluid &f, double T, double rho, TransportParts 
 double argon_helium_viscosity_ratio(double T) { return 1.21167 - 0.82034 * std::exp(-T / 123.78); }
 
 Transport transport(const Fluid &f, const State &s) {
-    if (f.name == "helium") {
-        const double rho_kg = s.rho * f.M;
-        return {{helium_viscosity(s.T, rho_kg), "Pa s", helium_viscosity_source, 0.02},
-                {helium_conductivity(s.T, rho_kg), "W/(m K)", helium_conductivity_source,
-                 s.T < 12.0 ? 0.1 : 0.02}};
-    }
+    if (f.name == "helium") return helium_transport(s.T, s.rho * f.M);
     const LemmonJacobsen *c = find(f);
     if (c == nullptr)
         return {{nan, "Pa s", "not available", nan}, {nan, "W/(m K)", "not available", nan}};

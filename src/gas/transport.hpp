@@ -35,6 +35,25 @@ inline constexpr std::string_view helium_viscosity_source =
 inline constexpr std::string_view helium_conductivity_source =
     "Hands and Arp, Cryogenics 21, 697 (1981)";
 
+// Helium-4 at zero density from the values of NIST SRD 134 (helium_transport.cpp),
+// 100 K to 1000 K: viscosity (Pa s), thermal conductivity (W/(m K)) and their
+// relative standard uncertainties; false outside the table.
+struct HeliumDilute {
+    double eta0, lambda0;      // Pa s, W/(m K)
+    double u_eta0, u_lambda0;  // relative
+};
+bool helium_tabulated_dilute(double T, HeliumDilute &out);
+inline constexpr double helium_table_T_min = 100.0, helium_table_T_max = 1000.0;  // K
+inline constexpr std::string_view helium_tabulated_viscosity_source =
+    "NIST SRD 134 (helium-4) at zero density; density term McCarty (1972)";
+inline constexpr std::string_view helium_tabulated_conductivity_source =
+    "NIST SRD 134 (helium-4) at zero density; density term Hands and Arp (1981)";
+
+// Helium-4's viscosity and thermal conductivity at T (K) and mass density
+// rho_kg (kg/m3): the tabulated zero-density values plus the density terms of
+// the correlations where the table reaches, the correlations elsewhere.
+Transport helium_transport(double T, double rho_kg);
+
 // The ratio of the zero-density viscosities of argon and helium-4 of May,
 // Moldover, Berg and Hurly, Metrologia 43, 247 (2006), 200 K to 400 K:
 // eta_Ar/eta_He = 1.21167 - 0.82034 exp(-T/123.78 K), relative standard

@@ -185,6 +185,72 @@ TEST(GasEos, ZeroDensityLimitsAndVirialCoefficients) {
     }
 }
 
+// Helium against independent values: the virial coefficients of helium-4 in
+// NIST's "Database of the Thermophysical Properties of Gases Used in the
+// Semiconductor Industry" (SRD 134), B(T) with its stated uncertainty of 1 %,
+// T dB/dT (no uncertainty stated: 1 % of B is taken) and C(T) with 10 %.
+//  - B of the equation of state at the table's temperatures within 1 %.
+//  - At the temperatures of acoustic thermometry, 50 kPa to 1 MPa: the
+//    density against p = rho R T (1 + B rho + C rho^2) within
+//    u(B) rho + u(C) rho^2, and the speed of sound against
+//    w^2 = (5/3) R T/M (1 + beta_a p/(R T)), beta_a as in velk/gas.hpp, within
+//    half of (u(beta_a) + 2 |C| p/(R T)) p/(R T): u(beta_a) = (2 + 4/3) u(B)
+//    and the second-order term of the expansion bounded by 2 |C| (p/(R T))^2.
+//    The table's values are interpolated linearly to T; T^2 d2B/dT2 is
+//    T d(T dB/dT)/dT - T dB/dT with the slope of T dB/dT over the rows 50 K
+//    apart around T.  R = 8.314462618 J/(mol K).
+TEST(GasEos, HeliumAgreesWithTheVirialCoefficientsOfSrd134) {
+    struct Row { double T, B, TdB, C; };  // K, cm3/mol, cm3/mol, cm6/mol2
+    const Row rows[] = {
+        {100.0, 11.636, 2.114, 115.30},  {200.0, 12.138, -0.390, 121.52},
+        {250.0, 11.993, -0.896, 112.75}, {273.15, 11.906, -1.066, 109.01},
+        {275.0, 11.899, -1.078, 108.73}, {300.0, 11.798, -1.229, 105.04},
+        {325.0, 11.695, -1.356, 101.69}, {400.0, 11.383, -1.636, 93.33},
+        {500.0, 10.990, -1.868, 85.19},  {1000.0, 9.538, -2.251, 66.41},
+    };
+    const Fluid &he = fluid("helium");
+    for (const Row &r : rows) {
+        double B, TdB, T2d2B;
+        Isotherm(he, r.T).virial(B, TdB, T2d2B);
+        EXPECT_NEAR(B * 1e6, r.B, 0.01 * r.B) << r.T << " K";
+    }
+    const auto row = [&](double T) {
+        int i = 0;
+        while (rows[i + 1].T < T) ++i;
+        return i;
+    };
+    const double R = 8.314462618, g0 = 5.0 / 3.0;
+    const auto index_of = [&](double T) {
+        int i = 0;
+        while (rows[i].T != T) ++i;
+        return i;
+    };
+    struct Agt { double T, lo, hi; };  // K; the rows of the slope of T dB/dT
+    for (const Agt &a : {Agt{273.16, 250.0, 300.0}, Agt{302.9146, 275.0, 325.0}}) {
+        const double T = a.T;
+        const int i = row(T);
+        const double f = (T - rows[i].T) / (rows[i + 1].T - rows[i].T);
+        const auto at = [&](double Row::*x) { return 1e-6 * (rows[i].*x + f * (rows[i + 1].*x - rows[i].*x)); };
+        const double B = at(&Row::B), TdB = at(&Row::TdB), C = 1e-6 * at(&Row::C);
+        const int lo = index_of(a.lo), hi = index_of(a.hi);
+        const double slope = 1e-6 * (rows[hi].TdB - rows[lo].TdB) / (rows[hi].T - rows[lo].T);
+        const double T2d2B = T * slope - TdB;
+        const double beta = 2 * B + 2 * (g0 - 1) * TdB + (g0 - 1) * (g0 - 1) / g0 * T2d2B;
+        const double uB = 0.01 * B, uC = 0.1 * C, ubeta = (2.0 + 4.0 / 3.0) * uB;
+        for (double p_kPa : {50.0, 100.0, 500.0, 1000.0}) {
+            const Properties g = properties("helium", T, p_kPa);
+            const double p = 1e3 * p_kPa, x = p / (R * T);
+            double rho = x;
+            for (int k = 0; k < 20; ++k) rho = x / (1.0 + B * rho + C * rho * rho);
+            const std::string at_state = std::to_string(T) + " K, " + std::to_string(p_kPa) + " kPa";
+            EXPECT_NEAR(g.molar_density.value / rho, 1.0, uB * rho + uC * rho * rho) << at_state;
+            const double w = std::sqrt(g0 * R * T / g.molar_mass.value * (1.0 + beta * x));
+            EXPECT_NEAR(g.speed_of_sound.value / w, 1.0, 0.5 * (ubeta + 2.0 * std::fabs(C) * x) * x)
+                << at_state;
+        }
+    }
+}
+
 // The solver takes the gas branch wherever it exists in the region served,
 // also close to saturation and around the critical temperature, and refuses
 // the rest.

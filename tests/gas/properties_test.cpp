@@ -1,6 +1,8 @@
 // velk::gas::properties: the result as a whole, its units, sources and
 // uncertainties, the molar mass from isotopes, and the errors of bad input.
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -40,6 +42,24 @@ TEST(GasProperties, EveryGasGivesEveryThermodynamicPropertyWithSourceAndUncertai
     EXPECT_EQ(properties("Ar", 300.0, 100.0).gas, "argon");
     EXPECT_EQ(properties("HELIUM-4", 300.0, 100.0).gas, "helium");
     EXPECT_EQ(properties("N2", 300.0, 100.0).gas, "nitrogen");
+}
+
+// The one list of the properties (velk gas, the budget inputs and Python take
+// theirs from it): every Quantity of Properties once, under a distinct name,
+// with the unit that properties() gives it.
+TEST(GasProperties, ThePropertyListNamesEveryQuantityOnceWithItsUnit) {
+    constexpr std::size_t first = offsetof(Properties, molar_mass);
+    static_assert(std::size(property_fields) * sizeof(Quantity) == sizeof(Properties) - first);
+    const Properties p = properties("argon", 300.0, 100.0);
+    for (std::size_t i = 0; i < std::size(property_fields); ++i) {
+        const PropertyField &f = property_fields[i];
+        EXPECT_EQ((p.*f.member).unit, f.unit) << f.name;
+        EXPECT_EQ(&property_field(f.member), &f) << f.name;
+        for (std::size_t j = 0; j < i; ++j) {
+            EXPECT_NE(property_fields[j].name, f.name);
+            EXPECT_NE(property_fields[j].member, f.member) << f.name;
+        }
+    }
 }
 
 TEST(GasProperties, TransportWhereACorrelationExistsAndNotAvailableElsewhere) {

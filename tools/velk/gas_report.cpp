@@ -29,26 +29,8 @@ using analysis::parse_double;
 using analysis::parse_int32;
 using analysis::round_trip;
 
-struct Row {
-    const char *name;
-    const gas::Quantity gas::Properties::*field;
-};
-
-constexpr Row rows[] = {
-    {"density", &gas::Properties::density},
-    {"molar_density", &gas::Properties::molar_density},
-    {"compressibility", &gas::Properties::compressibility},
-    {"cp", &gas::Properties::cp},
-    {"cv", &gas::Properties::cv},
-    {"gamma", &gas::Properties::gamma},
-    {"speed_of_sound", &gas::Properties::speed_of_sound},
-    {"gamma0", &gas::Properties::gamma0},
-    {"second_virial", &gas::Properties::second_virial},
-    {"acoustic_virial", &gas::Properties::acoustic_virial},
-    {"viscosity", &gas::Properties::viscosity},
-    {"thermal_conductivity", &gas::Properties::thermal_conductivity},
-    {"molar_mass", &gas::Properties::molar_mass},
-};
+using gas::property_fields;
+using gas::PropertyField;
 
 // The numbers of the items, each item possibly a comma-separated list.
 std::vector<double> numbers(const std::vector<std::string> &items, const char *option) {
@@ -83,11 +65,11 @@ std::string table(const std::vector<gas::Properties> &states) {
         std::snprintf(line, sizeof line, "  %-21s %-24s %-9s %-10s %s\n", "property", "value", "unit",
                       "u_rel/%", "source");
         os << line;
-        for (const Row &r : rows) {
-            const gas::Quantity &q = p.*r.field;
+        for (const PropertyField &r : property_fields) {
+            const gas::Quantity &q = p.*r.member;
             char value[32];
             std::snprintf(value, sizeof value, "%.10g", q.value);
-            std::snprintf(line, sizeof line, "  %-21s %-24s %-9s %-10s %s\n", r.name, value,
+            std::snprintf(line, sizeof line, "  %-21s %-24s %-9s %-10s %s\n", std::string(r.name).c_str(), value,
                           std::string(q.unit).c_str(), percent(q.u_rel).c_str(),
                           std::string(q.source).c_str());
             os << line;
@@ -111,8 +93,8 @@ std::string csv(const std::vector<gas::Properties> &states) {
     std::ostringstream os;
     os << "gas,temperature_K,pressure_kPa,property,value,unit,u_rel,source\n";
     for (const gas::Properties &p : states)
-        for (const Row &r : rows) {
-            const gas::Quantity &q = p.*r.field;
+        for (const PropertyField &r : property_fields) {
+            const gas::Quantity &q = p.*r.member;
             os << p.gas << ',' << round_trip(p.temperature) << ',' << round_trip(p.pressure) << ','
                << r.name << ',' << round_trip(q.value) << ',' << csv_field(q.unit) << ','
                << round_trip(q.u_rel) << ',' << csv_field(q.source) << '\n';
@@ -126,9 +108,9 @@ std::string json(const std::vector<gas::Properties> &states) {
     nlohmann::json all = nlohmann::json::array();
     for (const gas::Properties &p : states) {
         nlohmann::json props = nlohmann::json::object();
-        for (const Row &r : rows) {
-            const gas::Quantity &q = p.*r.field;
-            props[r.name] = {{"value", number_or_null(q.value)},
+        for (const PropertyField &r : property_fields) {
+            const gas::Quantity &q = p.*r.member;
+            props[std::string(r.name)] = {{"value", number_or_null(q.value)},
                              {"unit", std::string(q.unit)},
                              {"u_rel", number_or_null(q.u_rel)},
                              {"source", std::string(q.source)}};
@@ -173,7 +155,7 @@ CLI::App *add_gas_command(CLI::App &app, GasCommand &c) {
                   "argon, 200 K to 400 K: viscosity from the argon/helium ratio of May et al. (2006)");
     cmd->add_option("--helium-viscosity", c.helium_viscosity,
                     "ETA[:U_REL]: helium's zero-density viscosity (Pa s) for --viscosity-ratio, "
-                    "e.g. an ab initio value (default: helium's correlation)");
+                    "e.g. an ab initio value (default: the tabulated value of NIST SRD 134)");
     return cmd;
 }
 
