@@ -6,8 +6,9 @@
 // most 0.6 times AMOS's time per argument (VELK_AMOS_J0_NS and
 // VELK_AMOS_J1J0_NS, measured by scripts/bench); df_ducts of a two-section
 // chain over 1000 frequencies at least 3 times faster than 1000 single calls.
-// The targets are printed with the processor and the lanes that ran (the
-// environment variable VELK_LANES chooses another instruction set, see
+// The targets are printed with the processor, the lanes and the route of the
+// ray's quotients that ran (the environment variables VELK_LANES and
+// VELK_QUOTIENT choose another instruction set and route, see
 // special/bessel_lanes.hpp).
 #include <benchmark/benchmark.h>
 
@@ -99,14 +100,23 @@ int main(int argc, char **argv) {
         std::printf("  df_ducts, 2 sections: %.3f us = %.3f x its 8 besselj calls (%.3f us; target <= 0.55)  %s\n",
                     ducts / 1e3, ducts / calls, calls / 1e3, ok ? "met" : "MISSED");
     }
-    const velk::special::lanes::Kernels &lanes = velk::special::lanes::best();
+    namespace lanes = velk::special::lanes;
+    const lanes::Kernels &set = lanes::best();
     const char *forced = std::getenv("VELK_LANES");
-    std::printf("  lanes of the routines over arrays: %s, %zu arguments per group%s\n",
-                lanes.target, lanes.width,
+    const char *forced_route = std::getenv("VELK_QUOTIENT");
+    std::printf("  lanes of the routines over arrays: %s, %zu arguments per group%s\n", set.target,
+                set.width,
                 forced == nullptr || *forced == '\0' ? " (the best this processor runs)"
-                : velk::special::lanes::named(forced) != nullptr
+                : lanes::named(forced, lanes::Quotient::divide) != nullptr
                     ? " (forced by VELK_LANES)"
                     : " (VELK_LANES names no set this processor runs: the best)");
+    std::printf("  quotients on the ray: %s%s\n", lanes::quotient_name(set.quotient),
+                set.quotient != lanes::quotient_route()
+                    ? " (the lanes have no fused route)"
+                : forced_route != nullptr && *forced_route != '\0' &&
+                        lanes::quotient_route() != lanes::preferred_quotient()
+                    ? " (forced by VELK_QUOTIENT)"
+                    : " (this processor's choice)");
     auto amos = [](const char *name) {
         const char *v = std::getenv(name);
         return v != nullptr && *v != '\0' ? std::atof(v) : NAN;
