@@ -146,6 +146,17 @@ TEST(BesselFast, RunOutDecisionWithoutTheModulus) {
     }
 }
 
+// J1 and J0 at two arguments side by side, against the plain evaluation.
+void expect_side_by_side(const cplx (&z)[2]) {
+    const velk::complex zs[2] = {velk::to_std(z[0]), velk::to_std(z[1])};
+    velk::BesselPair out[2];
+    velk::besselj10(zs, out);
+    for (int s = 0; s < 2; ++s) {
+        EXPECT_TRUE(same_result(velk::from_std(out[s].j1), sp::besselj_plain(1, z[s])));
+        EXPECT_TRUE(same_result(velk::from_std(out[s].j0), sp::besselj_plain(0, z[s])));
+    }
+}
+
 TEST(BesselFast, SideBySidePairs) {
     std::mt19937_64 rng(7);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -156,13 +167,7 @@ TEST(BesselFast, SideBySidePairs) {
             const double angle = t % 2 == 0 ? -3.141592653589793 / 4 : -3.2 + 6.4 * unit(rng);
             x = {r * std::cos(angle), r * std::sin(angle)};
         }
-        const velk::complex zs[2] = {velk::to_std(z[0]), velk::to_std(z[1])};
-        velk::BesselPair out[2];
-        velk::besselj10(zs, out);
-        for (int s = 0; s < 2; ++s) {
-            EXPECT_TRUE(same_result(velk::from_std(out[s].j1), sp::besselj_plain(1, z[s])));
-            EXPECT_TRUE(same_result(velk::from_std(out[s].j0), sp::besselj_plain(0, z[s])));
-        }
+        expect_side_by_side(z);
     }
 }
 
@@ -186,12 +191,6 @@ TEST(BesselFast, TheExactRay) {
         const Pair p = fast_pair(z[0]);
         EXPECT_TRUE(same_result(p.j1, sp::besselj_plain(1, z[0]))) << z[0].re;
         EXPECT_TRUE(same_result(p.j0, sp::besselj_plain(0, z[0]))) << z[0].re;
-        const velk::complex zs[2] = {velk::to_std(z[0]), velk::to_std(z[1])};
-        velk::BesselPair out[2];
-        velk::besselj10(zs, out);
-        for (int s = 0; s < 2; ++s) {
-            EXPECT_TRUE(same_result(velk::from_std(out[s].j1), sp::besselj_plain(1, z[s])));
-            EXPECT_TRUE(same_result(velk::from_std(out[s].j0), sp::besselj_plain(0, z[s])));
-        }
+        expect_side_by_side(z);
     }
 }
