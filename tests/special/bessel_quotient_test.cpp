@@ -151,9 +151,10 @@ double unguarded(double a, double t) {
 // Divisors outside 2^-400 <= |t| <= 2^400 (zero, subnormal, tiny, huge,
 // infinite, NaN), and its edges, each in a lane of a group of ordinary
 // ones: the guard sends the lane's vector to the division, every lane keeps
-// the division's bits.  Without the guard the construction gives other
-// values for some of them (NaN where 1/t overflows, a wrong rounding where
-// the quotient is subnormal).
+// the division's bits.  Without the guard the construction gives NaN for
+// some of them (zero, subnormal and the least normal divisors, where 1/t or
+// the quotient overflows, and infinite ones) where the division gives an
+// infinity or zero.
 TEST(RayQuotients, GuardDividesOutsideItsRange) {
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<double> edge = {0.0, -0.0, std::numeric_limits<double>::denorm_min(),
