@@ -2,8 +2,9 @@
 """Baseline of the batch benchmarks: AMOS (scipy.special.jv) on the arrays
 that bench/batch_bench.cpp uses, 10^5 arguments on the duct ray with |z|
 spread over 1 to 700.  Prints the best time per argument of several runs, in
-ns, as `j0 <ns>` and `j1j0 <ns>` (J_1 and J_0 as two calls).  Exits 77 when
-SciPy is missing."""
+ns, as `j0 <ns>` and `j1j0 <ns>` (J_1 and J_0 as two calls).  CPU time of
+the calling thread, as the benchmarks report theirs: on a shared machine a
+run's wall time counts other jobs' turns.  Exits 77 when SciPy is missing."""
 import sys
 import time
 
@@ -21,9 +22,9 @@ z = (r / np.sqrt(2.0)) * (1.0 - 1.0j)
 def best(fn, repeats=7):
     t = []
     for _ in range(repeats):
-        t0 = time.perf_counter()
+        t0 = time.thread_time()
         fn()
-        t.append(time.perf_counter() - t0)
+        t.append(time.thread_time() - t0)
     return min(t) / N * 1e9
 
 

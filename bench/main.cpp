@@ -1,13 +1,16 @@
 // Runs the benchmarks, then prints the speed targets measured in this run:
 // one exported besselj call (order 0, |z| = 35 on the duct ray) in at most
-// 1.5 us; df_ducts for two sections in at most 0.55 times its eight besselj
+// 1.35 us; df_ducts for two sections in at most 0.45 times its eight besselj
 // calls; no heap request for |z| below 2000; over arrays of 10^5 arguments on
-// the duct ray, J_0 in at most 1.0 times (stretch 0.5) and J_1 with J_0 in at
-// most 0.6 times AMOS's time per argument (VELK_AMOS_J0_NS and
+// the duct ray, J_0 in at most 0.8 times (stretch 0.5) and J_1 with J_0 in at
+// most 0.5 times AMOS's time per argument (VELK_AMOS_J0_NS and
 // VELK_AMOS_J1J0_NS, measured by scripts/bench); df_ducts of a two-section
-// chain over 1000 frequencies at least 3 times faster than 1000 single calls.
-// The targets are printed with the processor and the lanes that ran (the
-// environment variable VELK_LANES chooses another instruction set, see
+// chain over 1000 frequencies at least 5 times faster than 1000 single calls.
+// Times are CPU times of the benchmark thread (AMOS's as well): on a shared
+// machine wall time counts other jobs' turns.
+// The targets are printed with the processor, the lanes and the route of the
+// ray's quotients that ran (the environment variables VELK_LANES and
+// VELK_QUOTIENT choose another instruction set and route, see
 // special/bessel_lanes.hpp).
 #include <benchmark/benchmark.h>
 
@@ -26,11 +29,11 @@ namespace {
 
 class Recorder : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> ns;  // run name -> real time per iteration, ns
+    std::map<std::string, double> ns;  // run name -> CPU time per iteration, ns
     void ReportRuns(const std::vector<Run> &runs) override {
         for (const Run &r : runs)
             if (!r.error_occurred && r.iterations > 0)
-                ns[r.benchmark_name()] = r.GetAdjustedRealTime() *
+                ns[r.benchmark_name()] = r.GetAdjustedCPUTime() *
                                          (r.time_unit == benchmark::kMicrosecond   ? 1e3
                                           : r.time_unit == benchmark::kMillisecond ? 1e6
                                                                                    : 1.0);
@@ -86,27 +89,36 @@ int main(int argc, char **argv) {
     };
     const double j35 = find("BM_besselj/n:0/z_milli:35000");
     if (!std::isnan(j35)) {
-        const bool ok = j35 <= 1500.0;
+        const bool ok = j35 <= 1350.0;
         all = all && ok;
-        std::printf("  besselj, order 0, |z| = 35 on the duct ray: %.3f us (target <= 1.5 us)  %s\n",
+        std::printf("  besselj, order 0, |z| = 35 on the duct ray: %.3f us (target <= 1.35 us)  %s\n",
                     j35 / 1e3, ok ? "met" : "MISSED");
     }
     const double ducts = find("BM_df_ducts/sections:2");
     const double calls = find("BM_df_ducts_as_besselj_calls/sections:2");
     if (!std::isnan(ducts) && !std::isnan(calls)) {
-        const bool ok = ducts <= 0.55 * calls;
+        const bool ok = ducts <= 0.45 * calls;
         all = all && ok;
-        std::printf("  df_ducts, 2 sections: %.3f us = %.3f x its 8 besselj calls (%.3f us; target <= 0.55)  %s\n",
+        std::printf("  df_ducts, 2 sections: %.3f us = %.3f x its 8 besselj calls (%.3f us; target <= 0.45)  %s\n",
                     ducts / 1e3, ducts / calls, calls / 1e3, ok ? "met" : "MISSED");
     }
-    const velk::special::lanes::Kernels &lanes = velk::special::lanes::best();
+    namespace lanes = velk::special::lanes;
+    const lanes::Kernels &set = lanes::best();
     const char *forced = std::getenv("VELK_LANES");
-    std::printf("  lanes of the routines over arrays: %s, %zu arguments per group%s\n",
-                lanes.target, lanes.width,
+    const char *forced_route = std::getenv("VELK_QUOTIENT");
+    std::printf("  lanes of the routines over arrays: %s, %zu arguments per group%s\n", set.target,
+                set.width,
                 forced == nullptr || *forced == '\0' ? " (the best this processor runs)"
-                : velk::special::lanes::named(forced) != nullptr
+                : lanes::named(forced, lanes::Quotient::divide) != nullptr
                     ? " (forced by VELK_LANES)"
                     : " (VELK_LANES names no set this processor runs: the best)");
+    std::printf("  quotients on the ray: %s%s\n", lanes::quotient_name(set.quotient),
+                set.quotient != lanes::quotient_route()
+                    ? " (the lanes have no fused route)"
+                : forced_route != nullptr && *forced_route != '\0' &&
+                        lanes::quotient_route() != lanes::preferred_quotient()
+                    ? " (forced by VELK_QUOTIENT)"
+                    : " (this processor's choice)");
     auto amos = [](const char *name) {
         const char *v = std::getenv(name);
         return v != nullptr && *v != '\0' ? std::atof(v) : NAN;
@@ -124,28 +136,28 @@ int main(int argc, char **argv) {
         std::printf("  J0 over 1e5 ray arguments: %.1f ns/arg, one call each %.1f ns/arg (%.2f x)\n",
                     j0, j0_single, j0 / j0_single);
     if (!std::isnan(j0) && !std::isnan(amos_j0)) {
-        const bool ok = j0 <= amos_j0;
+        const bool ok = j0 <= 0.8 * amos_j0;
         all = all && ok;
-        std::printf("  J0 over 1e5 ray arguments: %.1f ns/arg = %.2f x AMOS (%.1f ns/arg; target <= 1.0, "
+        std::printf("  J0 over 1e5 ray arguments: %.1f ns/arg = %.2f x AMOS (%.1f ns/arg; target <= 0.8, "
                     "stretch 0.5)  %s\n    (best of 7 passes each; mean of ours %.1f ns/arg = %.2f x)\n",
                     j0, j0 / amos_j0, amos_j0,
                     ok ? (j0 <= 0.5 * amos_j0 ? "met, stretch met" : "met") : "MISSED", j0_mean,
                     j0_mean / amos_j0);
     }
     if (!std::isnan(j10) && !std::isnan(amos_j10)) {
-        const bool ok = j10 <= 0.6 * amos_j10;
+        const bool ok = j10 <= 0.5 * amos_j10;
         all = all && ok;
         std::printf("  J1 and J0 over 1e5 ray arguments: %.1f ns/arg = %.2f x AMOS's two calls (%.1f ns/arg; "
-                    "target <= 0.6)  %s\n    (best of 7 passes each; mean of ours %.1f ns/arg = %.2f x)\n",
+                    "target <= 0.5)  %s\n    (best of 7 passes each; mean of ours %.1f ns/arg = %.2f x)\n",
                     j10, j10 / amos_j10, amos_j10, ok ? "met" : "MISSED", j10_mean, j10_mean / amos_j10);
     }
     const double sweep = find("BM_df_ducts_sweep");
     const double singles = find("BM_df_ducts_single_calls");
     if (!std::isnan(sweep) && !std::isnan(singles)) {
-        const bool ok = singles >= 3.0 * sweep;
+        const bool ok = singles >= 5.0 * sweep;
         all = all && ok;
         std::printf("  df_ducts, 2 sections over 1000 frequencies: %.3f ms, %.2f x faster than 1000 single "
-                    "calls (%.3f ms; target >= 3)  %s\n",
+                    "calls (%.3f ms; target >= 5)  %s\n",
                     sweep / 1e6, singles / sweep, singles / 1e6, ok ? "met" : "MISSED");
     }
     const long heap = heap_requests_below_2000();

@@ -14,6 +14,15 @@
 //   - The quotients 2k/z of the recurrence share the divisor's branch and
 //     its r and t; only the two final divisions depend on k, and they do not
 //     depend on the sequence, so they run ahead of it.
+//   - On the duct ray (Im z = -Re z: narrow, r = -1 exactly, t = 2 Re z) both
+//     divisions are 2k/t ((2k + 0 r)/t and (0 - 2k r)/t: 2k + -0 and 0 - -2k
+//     are 2k), and for k = m 2^e, m odd, 2k/t is 2^e times 2m/t: scaling by
+//     a power of two is exact and commutes with the rounding while both
+//     quotients are normal, which 2^-500 <= |t| <= 2^500 and k < 2^26 make
+//     sure of.  Where the search runs out, its 200 trial steps (a chain of
+//     sums that leaves the divider idle) make the table of 2m/t for the odd
+//     m below nstart, and the recurrence divides no more: one division for
+//     every two steps, made ahead, instead of two in every step.
 //   - The powers of +-i in the normaliser are exact rotations (swap and sign).
 //   - The normaliser's sum stops adding once every remaining term is below a
 //     quarter of the spacing of doubles at both running parts: each such
@@ -29,6 +38,7 @@
 // Special cases and accuracy: those of besselj_plain.
 #include "bessel_fast.hpp"
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -41,6 +51,49 @@ struct Search {
     std::int32_t m0;
     std::int32_t nstart;
     cplx seed;
+};
+
+// The ray's quotient table (see the header): 2m/t at (m - 1)/2 for the odd m
+// below nstart, where the search that ran out made it.
+struct RayTable {
+    double quot[kBesselStackMembers / 2];
+    std::int32_t entries = 0;  // made; 0: the recurrence divides
+};
+
+// On the duct ray with a scale t that keeps every 2k/t normal: t = Re z +
+// Im z r with r = Im z / Re z = -1, as the recurrence forms them.
+bool ray_scale(cplx z, double &t) {
+    if (!(z.im == -z.re) || z.re == 0.0) return false;
+    const double r = z.im / z.re;
+    t = z.re + z.im * r;
+    const double mag = std::fabs(t);
+    return mag >= 0x1p-500 && mag <= 0x1p500;
+}
+
+// Makes the ray's table for a sequence from nstart, where z lies on the ray,
+// an entry at a time beside the trial steps: tick() at each of `of` points,
+// finish() after the last.
+struct TableMaker {
+    RayTable *table;
+    double t = 0.0;
+    std::int32_t entries, made = 0, due = 0;
+    bool make;
+    TableMaker(RayTable *table_, cplx z, std::int32_t nstart)
+        : table(table_), entries(nstart / 2),
+          make(table_ != nullptr && nstart < kBesselStackMembers && ray_scale(z, t)) {}
+    void entry() {
+        table->quot[made] = 2.0 * static_cast<double>(2 * made + 1) / t;
+        ++made;
+    }
+    void tick(std::int32_t of) {
+        if (make)
+            for (due += entries; due >= of; due -= of) entry();
+    }
+    void finish() {
+        if (!make) return;
+        while (made < entries) entry();
+        table->entries = entries;
+    }
 };
 
 // The trial recurrence q_{j+1} = c q_j - q_{j-1}: p holds q_j, q holds q_{j+1}.
@@ -95,7 +148,9 @@ bool plan(std::int32_t n, cplx z, Plan &p) {
     return true;
 }
 
-bool search(std::int32_t n, cplx z, Search &out) {
+// table, if not null, receives the ray's quotients where the search runs out
+// on the ray with nstart inside it.
+bool search(std::int32_t n, cplx z, Search &out, RayTable *table = nullptr) {
     Plan p;
     if (!plan(n, z, p)) return false;
     const double a = p.a, a2 = p.a * p.a;
@@ -107,11 +162,14 @@ bool search(std::int32_t n, cplx z, Search &out) {
     Trial q{1.0, 0.0, c.re, c.im};
     std::int32_t i = 1;
     if (p.runs_out()) {
-        // 200 trial values, the last is the seed.
+        // 200 trial values, the last is the seed; the ray's table on the side.
+        TableMaker maker(table, z, m0 + 201);
         for (; i + 1 <= 200; i += 2) {
             q.step(c);
             q.step(c);
+            maker.tick(100);
         }
+        maker.finish();
         out.nstart = m0 + 201;
         out.seed = {q.qr, q.qi};
         return true;
@@ -193,20 +251,30 @@ struct Recurrence {
     Member *w;
     double *tail;
     double r, t;
+    const double *quot;  // the ray's table, or null
     double ar, ai, br = 0.0, bi = 0.0;  // w_k, w_{k+1}
     double bound;
 
-    Recurrence(Member *w_, double *tail_, std::int32_t nstart, cplx z)
+    Recurrence(Member *w_, double *tail_, std::int32_t nstart, cplx z, const double *quot_)
         : w(w_), tail(tail_), r(Wide ? z.re / z.im : z.im / z.re),
-          t(Wide ? z.im + z.re * r : z.re + z.im * r), ar(w_[nstart - 1].re),
+          t(Wide ? z.im + z.re * r : z.re + z.im * r), quot(quot_), ar(w_[nstart - 1].re),
           ai(w_[nstart - 1].im), bound(tail_[(nstart - 1) >> 3]) {}
 
     template <bool Record = true>
     void step(std::int32_t k) {
-        const double twok = 2.0 * static_cast<double>(k);
-        // (2k, 0)/z: wide ((2k r + 0)/t, (0 r - 2k)/t), else ((2k + 0 r)/t, (0 - 2k r)/t)
-        const double dr = Wide ? (twok * r + 0.0) / t : (twok + 0.0 * r) / t;
-        const double di = Wide ? (0.0 * r - twok) / t : (0.0 - twok * r) / t;
+        double dr, di;
+        if (!Wide && quot != nullptr) {
+            // 2^0 .. 2^11 (k < kBesselStackMembers)
+            static constexpr double pow2[12] = {1.0,   2.0,   4.0,   8.0,   16.0,   32.0,
+                                                64.0,  128.0, 256.0, 512.0, 1024.0, 2048.0};
+            const int e = std::countr_zero(static_cast<std::uint32_t>(k));  // k = m 2^e
+            dr = di = pow2[e] * quot[(k >> e) >> 1];  // m = k >> e at (m - 1)/2
+        } else {
+            const double twok = 2.0 * static_cast<double>(k);
+            // (2k, 0)/z: wide ((2k r + 0)/t, (0 r - 2k)/t), else ((2k + 0 r)/t, (0 - 2k r)/t)
+            dr = Wide ? (twok * r + 0.0) / t : (twok + 0.0 * r) / t;
+            di = Wide ? (0.0 * r - twok) / t : (0.0 - twok * r) / t;
+        }
         const double nr = (dr * ar - di * ai) - br;
         const double ni = (dr * ai + di * ar) - bi;
         w[k - 1] = {nr, ni};
@@ -231,8 +299,8 @@ void start_sequence(Member *w, double *tail, std::int32_t nstart, cplx seed) {
 }
 
 template <bool Wide>
-void recurrence(Member *w, double *tail, std::int32_t nstart, cplx z) {
-    Recurrence<Wide> rec(w, tail, nstart, z);
+void recurrence(Member *w, double *tail, std::int32_t nstart, cplx z, const double *quot) {
+    Recurrence<Wide> rec(w, tail, nstart, z, quot);
     std::int32_t k = nstart - 1;
     for (; k >= 1 && (k & 7) != 0; --k) rec.step(k);
     // Blocks of eight members, 8b + 7 down to 8b; the bound of slot b once.
@@ -267,10 +335,17 @@ void normalise(const Member *w, const double *tail, std::int32_t nstart, cplx z,
     for (int j = 0; j < count; ++j) out[j] = cdiv({w[orders[j]].re, w[orders[j]].im}, norm);
 }
 
+// The ray's table for a sequence from nstart, if table has made it.
+const double *ray_quotients(const RayTable *table, std::int32_t nstart) {
+    return table != nullptr && table->entries == nstart / 2 && nstart < kBesselStackMembers
+               ? table->quot
+               : nullptr;
+}
+
 // The recurrence from nstart, the normaliser, and w_n / N for each order;
 // false when the work storage cannot be obtained.
 bool kernel(cplx z, std::int32_t nstart, cplx seed, const std::int32_t *orders, int count,
-            cplx *out) {
+            cplx *out, const RayTable *table = nullptr) {
     Member stack_w[kBesselStackMembers];
     double stack_tail[kBesselStackMembers / 8 + 1];
     Member *w = stack_w;
@@ -292,9 +367,9 @@ bool kernel(cplx z, std::int32_t nstart, cplx seed, const std::int32_t *orders, 
 
     start_sequence(w, tail, nstart, seed);
     if (is_wide(z))
-        recurrence<true>(w, tail, nstart, z);
+        recurrence<true>(w, tail, nstart, z, nullptr);
     else
-        recurrence<false>(w, tail, nstart, z);
+        recurrence<false>(w, tail, nstart, z, ray_quotients(table, nstart));
     normalise(w, tail, nstart, z, orders, count, out);
     return true;
 }
@@ -305,14 +380,15 @@ bool kernel(cplx z, std::int32_t nstart, cplx seed, const std::int32_t *orders, 
 // the other's.  Sequences of up to half the stack buffer each.
 template <bool Wide>
 void paired_kernel(const cplx (&z)[2], const std::int32_t (&nstart)[2], const cplx (&seed)[2],
-                   BesselPair (&out)[2]) {
+                   const RayTable (&table)[2], BesselPair (&out)[2]) {
     constexpr std::int32_t half = kBesselStackMembers / 2;
     Member stack_w[kBesselStackMembers];
     double stack_tail[kBesselStackMembers / 8 + 2];
     Member *w[2] = {stack_w, stack_w + half};
     double *tail[2] = {stack_tail, stack_tail + half / 8 + 1};
     for (int s = 0; s < 2; ++s) start_sequence(w[s], tail[s], nstart[s], seed[s]);
-    Recurrence<Wide> a(w[0], tail[0], nstart[0], z[0]), b(w[1], tail[1], nstart[1], z[1]);
+    Recurrence<Wide> a(w[0], tail[0], nstart[0], z[0], Wide ? nullptr : ray_quotients(&table[0], nstart[0])),
+        b(w[1], tail[1], nstart[1], z[1], Wide ? nullptr : ray_quotients(&table[1], nstart[1]));
     // The longer sequence runs alone until the shorter one starts.
     std::int32_t k = nstart[0] - 1;
     for (; k >= nstart[1]; --k) a.step(k);
@@ -331,9 +407,10 @@ void paired_kernel(const cplx (&z)[2], const std::int32_t (&nstart)[2], const cp
 
 cplx evaluate(std::int32_t n, cplx z) {
     Search s;
-    if (!search(n, z, s) || n >= s.nstart) return kNaN;
+    RayTable table;
+    if (!search(n, z, s, &table) || n >= s.nstart) return kNaN;
     cplx out;
-    return kernel(z, s.nstart, s.seed, &n, 1, &out) ? out : kNaN;
+    return kernel(z, s.nstart, s.seed, &n, 1, &out, &table) ? out : kNaN;
 }
 
 }  // namespace
@@ -352,12 +429,13 @@ complex besselj(std::int32_t n, complex z) {
 
 BesselPair besselj10(complex z) {
     special::Search s;
-    if (!special::search(0, from_std(z), s)) return {to_std(kNaN), to_std(kNaN)};
+    special::RayTable table;
+    if (!special::search(0, from_std(z), s, &table)) return {to_std(kNaN), to_std(kNaN)};
     if (s.m0 < 1) return {besselj(1, z), besselj(0, z)};
     // nstart >= m0 + 1 >= 2: both orders lie inside the sequence.
     const std::int32_t orders[2] = {1, 0};
     cplx out[2];
-    if (!special::kernel(from_std(z), s.nstart, s.seed, orders, 2, out))
+    if (!special::kernel(from_std(z), s.nstart, s.seed, orders, 2, out, &table))
         return {to_std(kNaN), to_std(kNaN)};
     return {to_std(out[0]), to_std(out[1])};
 }
@@ -376,17 +454,23 @@ void besselj10(const complex (&zs)[2], BesselPair (&out)[2]) {
         out[1] = besselj10(zs[1]);
         return;
     }
+    const std::int32_t nstart[2] = {p[0].m0 + 201, p[1].m0 + 201};
+    special::RayTable table[2];
+    special::TableMaker maker0(&table[0], z[0], nstart[0]), maker1(&table[1], z[1], nstart[1]);
     special::Trial q0{1.0, 0.0, p[0].c.re, p[0].c.im}, q1{1.0, 0.0, p[1].c.re, p[1].c.im};
     for (std::int32_t i = 1; i <= 200; ++i) {
         q0.step(p[0].c);
         q1.step(p[1].c);
+        maker0.tick(200);
+        maker1.tick(200);
     }
-    const std::int32_t nstart[2] = {p[0].m0 + 201, p[1].m0 + 201};
+    maker0.finish();
+    maker1.finish();
     const cplx seed[2] = {{q0.qr, q0.qi}, {q1.qr, q1.qi}};
     if (is_wide(z[0]))
-        special::paired_kernel<true>(z, nstart, seed, out);
+        special::paired_kernel<true>(z, nstart, seed, table, out);
     else
-        special::paired_kernel<false>(z, nstart, seed, out);
+        special::paired_kernel<false>(z, nstart, seed, table, out);
 }
 
 complex normbesselj(std::int32_t n, complex z, std::int32_t nstart, complex seed) {

@@ -5,20 +5,96 @@
 //
 // Every lane performs exactly the operations of the scalar evaluation
 // (bessel_fast.cpp) in the same order: plain products, sums and quotients of
-// doubles, no fused multiply-add (the build forbids contraction, and no
-// fused operation is called), no reciprocal.  Lanes differ only in their
-// data; the one thing that differs in their control is the start index, and
-// lanes whose recurrence has not started yet keep their state (masking).
+// doubles, no product by a reciprocal for a quotient, and no fused
+// multiply-add (the build forbids contraction) except in the one
+// construction below, whose result is the division's to the bit.  Lanes differ only in their data; the one thing
+// that differs in their control is the start index, and lanes whose
+// recurrence has not started yet keep their state (masking).
 //
 // With Google Highway the kernels are compiled for every x86 instruction set
 // it can target (SSSE3, SSE4, AVX2, AVX-512, and a portable baseline) and the
 // best one that the processor runs is chosen once; without it, a portable
 // version of four lanes in plain C++ stands in.
+//
+// The ray's quotients by fused multiply-add
+// ----------------------------------------
+// Every entry of the ray's quotient table (below) is a correctly rounded
+// quotient a/t, a = 2m with m odd, t = sqrt(2)|z| > 0.  On processors whose
+// divider is the slower unit for these kernels (Intel's, where a 512-bit
+// division occupies it twice as long as on AMD's Zen 4; docs/performance.md)
+// an entry may be formed instead by operations that multiply and add with a
+// single rounding, on the instruction sets that have them (AVX2 and AVX-512;
+// Highway's MulAdd on SSE4 and below is a product and a sum, two roundings,
+// and is not used).  RN is rounding to the nearest double (ties to even, the
+// only mode the library runs in), u = 2^-53, ulp(x) the spacing of doubles
+// in the binade of x, "fused" one rounding of the exact a b + c:
+//
+//   once per lane:   y  = RN(1/t)                 a division
+//                    e  = RN(1 - t y)             fused; exact (step 2)
+//                    l  = RN(e y)
+//   per entry:       p  = RN(a l)
+//                    q0 = RN(a y + p)             fused; faithful (step 3)
+//                    r  = RN(a - q0 t)            fused; exact (step 4)
+//                    q  = RN(q0 + r y)            fused; = RN(a/t) (step 4)
+//
+// Guard: a vector of lanes takes this route only where every lane has
+// 2^-400 <= |t| <= 2^400; a vector with another lane (zero, subnormal, huge,
+// infinite or NaN) divides.  On the ray t lies between 20 and 3000 and a
+// below 2^13 (start indices below 2304), so the guard never divides there;
+// the proof needs only the guard and 2 <= a < 2^32, and then 1/t, y, a/t
+// (between 2^-399 and 2^432) and every intermediate that is not zero are
+// normal doubles, far from overflow.
+//
+// 1. y = RN(1/t) lies within half an ulp of 1/t, so |t y - 1| <= u.  This
+//    holds for every t, also where 1/t lies just below a power of two and y
+//    rounds up to it (the ulp is that of 1/t's binade), and for t a power of
+//    two, where y = 1/t, e = l = p = r = 0 and q = q0 = a/t exactly.
+// 2. Exact residual (S. Boldo and M. Daumas, 2003; J.-M. Muller et al.,
+//    Handbook of Floating-Point Arithmetic, 2nd ed., Birkhaeuser 2018, the
+//    section on the computation of residuals of division with an FMA): if q
+//    is x/b rounded to nearest or in a directed mode (any faithful rounding
+//    of x/b: one of the two doubles around it) and the exponents satisfy
+//    e_b + e_q >= e_min + p - 1 = -1022 + 52, then x - b q is a double.
+//    With x = 1, b = t, q = y: e_t + e_y >= -400 - 401, so e = 1 - t y
+//    exactly, and |e| <= u by step 1.
+// 3. q0 is a faithful rounding of x = a/t.  From step 2, 1/t = y + e/t, so
+//    x = a y + a e/t.  With l = e y (1 + d1) and p = a l (1 + d2), |d1|,
+//    |d2| <= u, the fused sum rounds s = a y + p once, and
+//        s - x = a e y (d1 + d2 + d1 d2) - a e^2 / t,
+//    |s - x| <= x u (1 + u)(2u + u^2) + x u^2 < 4 u^2 x.  The doubles next
+//    to x are at least u x apart (u 2^k below a power of two 2^k).  If no
+//    double lies strictly between x and s, RN(s) is one of the two doubles
+//    around x (x itself where x is one: |s - x| is below half their
+//    spacing).  If a double g lies strictly between them, |s - g| <
+//    4 u^2 x is below half the spacing at g, so RN(s) = g, and g, nearer x
+//    than that spacing, is one of the two doubles around x.
+// 4. Markstein's theorem (P. Markstein, IBM J. Res. Develop. 34 (1990)
+//    111-119; in the Handbook, the section on Newton-Raphson-based division
+//    with an FMA): in binary arithmetic rounding to nearest, without
+//    underflow or overflow, if y is within half an ulp of 1/b and q within
+//    one ulp of a/b, then r = a - b q is exact, computed by one fused
+//    operation, and RN(q + r y) = RN(a/b).  Hypotheses here: y by step 1;
+//    q0 by step 3 (a faithful rounding is within an ulp); r exact also by
+//    step 2 (x = a, q = q0, e_t + e_q0 >= -400 - 399); no underflow or
+//    overflow by the guard: r is a multiple of the unit in the last place
+//    of q0 times that of t, whose exponents sum to at least that of a less
+//    one, so r is zero or at least 2^-104 in magnitude, and r y and q0 + r y
+//    are normal.  So q = RN(a/t), the division's bits.
+//
+// tests/special/bessel_quotient_test.cpp compares the route with the
+// division on every instruction set that has it: every odd m below 2304
+// against divisors over the ray's range, next to integers and powers of
+// two, quotients constructed next to the midpoint between two doubles, and
+// the divisors the guard sends to the division.
 #include <bit>
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+
+#if defined(VELK_HAVE_HWY) && (defined(__x86_64__) || defined(__i386__))
+#include <cpuid.h>
+#endif
 
 #if defined(VELK_HAVE_HWY)
 #define HWY_COMPILE_ALL_ATTAINABLE
@@ -73,21 +149,91 @@ double Opaque(double x) {
 // step and the few left after its last, and the trial steps make what is
 // missing (the whole table for the first group of a run).
 
+// Whether this instruction set has a multiply-add with one rounding (x86
+// with AVX2 or AVX-512), for the fused route of the header.
+#undef VELK_LANES_FMA
+#if defined(VELK_HAVE_HWY) && HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2
+#define VELK_LANES_FMA 1
+#else
+#define VELK_LANES_FMA 0
+#endif
+
+// The divisors t of a table by lane, and for the fused route y = RN(1/t),
+// l = RN(RN(1 - t y) y) and whether every lane of vector u is inside the
+// guard (see the header).
+template <bool Fused>
+struct Divisors {
+    const double *t;
+    double y[kMaxWidth], l[kMaxWidth];
+    bool inside[kUnroll] = {};
+    HWY_INLINE explicit Divisors(const double *divisors);  // null: no table to make
+};
+
+#if VELK_LANES_FMA
+template <bool Fused>
+HWY_INLINE Divisors<Fused>::Divisors(const double *divisors) : t(divisors) {
+    if constexpr (Fused) {
+        if (t == nullptr) return;
+        const D d;
+        const std::size_t n = hn::Lanes(d);
+        const V one = hn::Set(d, 1.0), lo = hn::Set(d, 0x1p-400), hi = hn::Set(d, 0x1p400);
+        VELK_EACH_VECTOR for (std::size_t u = 0; u < kUnroll; ++u) {
+            const V tu = hn::LoadU(d, t + u * n), mag = hn::Abs(tu);
+            const V yu = one / tu;
+            const V e = hn::NegMulAdd(tu, yu, one);  // 1 - t y, exact
+            hn::StoreU(yu, d, y + u * n);
+            hn::StoreU(e * yu, d, l + u * n);
+            // NaN fails both comparisons.
+            inside[u] = hn::AllTrue(d, hn::And(hn::Ge(mag, lo), hn::Le(mag, hi)));
+        }
+    }
+}
+
+// q = RN(a/t) from y and l (the steps of the header), no division.
+HWY_INLINE V FusedQuotient(V a, V t, V y, V l) {
+    const V q0 = hn::MulAdd(a, y, a * l);   // faithful
+    const V r = hn::NegMulAdd(q0, t, a);    // a - q0 t, exact
+    return hn::MulAdd(r, y, q0);            // RN(a/t)
+}
+#else
+template <bool Fused>
+HWY_INLINE Divisors<Fused>::Divisors(const double *divisors) : t(divisors) {
+    static_assert(!Fused, "the fused route needs a multiply-add with one rounding");
+}
+V FusedQuotient(V a, V t, V y, V l);  // never called: no fused kernels here
+#endif
+
 // Entry j (m = 2j + 1) of a table: 2m/t by lane.
-HWY_INLINE void TableEntry(const double *t, double *quot, std::int32_t j) {
+template <bool Fused>
+HWY_INLINE void TableEntry(const Divisors<Fused> &dv, double *quot, std::int32_t j) {
     const D d;
     const std::size_t n = hn::Lanes(d), width = n * kUnroll;
     const V twom = hn::Set(d, 2.0 * static_cast<double>(2 * j + 1));
-    VELK_EACH_VECTOR for (std::size_t u = 0; u < kUnroll; ++u)
-        hn::StoreU(twom / hn::LoadU(d, t + u * n), d,
-                   quot + static_cast<std::size_t>(j) * width + u * n);
+    VELK_EACH_VECTOR for (std::size_t u = 0; u < kUnroll; ++u) {
+        const V t = hn::LoadU(d, dv.t + u * n);
+        V q;
+        if constexpr (Fused)
+            q = dv.inside[u] ? FusedQuotient(twom, t, hn::LoadU(d, dv.y + u * n),
+                                             hn::LoadU(d, dv.l + u * n))
+                             : twom / t;
+        else
+            q = twom / t;
+        hn::StoreU(q, d, quot + static_cast<std::size_t>(j) * width + u * n);
+    }
+}
+
+// Entries 0 .. entries - 1 of the table of divisors t, alone (for the tests).
+template <bool Fused>
+void Quotients(const double *t, double *quot, std::int32_t entries) {
+    const Divisors<Fused> dv(t);
+    for (std::int32_t j = 0; j < entries; ++j) TableEntry(dv, quot, j);
 }
 
 // q_{j+1} = c q_j - q_{j-1}, 200 steps, by lane.  On the ray c has equal
 // parts (2(m0 + 1) over x(1 - i) is (a + 0 r)/t and (0 - a r)/t with r = -1,
 // both a/t), so c q = (c qr - c qi, c qi + c qr) with two products.
 // each(i) runs after step i: other work for the units the steps leave idle.
-template <bool Ray, class Each>
+template <bool Ray, bool Fused, class Each>
 HWY_INLINE void TrialOf(const Group &g, double *seed_re, double *seed_im, Each &&each) {
     const D d;
     const std::size_t n = hn::Lanes(d);
@@ -103,6 +249,7 @@ HWY_INLINE void TrialOf(const Group &g, double *seed_re, double *seed_im, Each &
     const std::int32_t entries = Ray ? table_entries(g.kmax) : 0;
     const std::int32_t ready = Ray ? g.table_ready : 0;
     std::int32_t j = ready;
+    const Divisors<Fused> dv(Ray && j < entries ? g.t : nullptr);
     for (std::int32_t i = 0; i < 200; ++i) {
         VELK_EACH_VECTOR for (std::size_t u = 0; u < kUnroll; ++u) {
             V nr, ni;
@@ -126,7 +273,7 @@ HWY_INLINE void TrialOf(const Group &g, double *seed_re, double *seed_im, Each &
             if (j < entries) {
                 const std::int32_t until = ready + static_cast<std::int32_t>(
                     static_cast<std::int64_t>(entries - ready) * (i + 1) / 200);
-                for (; j < until; ++j) TableEntry(g.t, g.quot, j);
+                for (; j < until; ++j) TableEntry(dv, g.quot, j);
             }
         }
         each(i);
@@ -137,12 +284,13 @@ HWY_INLINE void TrialOf(const Group &g, double *seed_re, double *seed_im, Each &
     }
 }
 
+template <bool Fused>
 void Trial(const Group &g, double *seed_re, double *seed_im) {
     auto none = [](std::int32_t) {};
     if (g.ray)
-        TrialOf<true>(g, seed_re, seed_im, none);
+        TrialOf<true, Fused>(g, seed_re, seed_im, none);
     else
-        TrialOf<false>(g, seed_re, seed_im, none);
+        TrialOf<false, Fused>(g, seed_re, seed_im, none);
 }
 
 // The state of the backward recurrences: a holds w_k, b holds w_{k+1}.
@@ -205,9 +353,10 @@ HWY_INLINE void Advance(const Group &g, std::int32_t k, std::size_t u, V nr, V n
 
 // On the ray: both parts of 2k/z are q_k (see the table above), and the step is
 // ((q ar - q ai) - br, (q ai + q ar) - bi) with two products.
-template <bool Masked, bool Store>
+template <bool Masked, bool Store, bool Fused>
 HWY_INLINE void RaySteps(const Group &g, std::int32_t from, std::int32_t to, State &s,
-                         double *w_re, double *w_im, std::int32_t &side) {
+                         double *w_re, double *w_im, const Divisors<Fused> &next,
+                         std::int32_t &side) {
     const D d;
     const std::size_t n = hn::Lanes(d), width = n * kUnroll;
     // 2^e for e = 0 .. 11 (k < 2304); 2^0 hidden (see Opaque).
@@ -226,7 +375,7 @@ HWY_INLINE void RaySteps(const Group &g, std::int32_t from, std::int32_t to, Sta
         // group's table at every even k, a pace the divider keeps up with
         // and the branch predictor foresees.  Recurrence makes what is left.
         if (g.next_quot != nullptr && (k & 1) == 0 && side < g.next_entries)
-            TableEntry(g.next_t, g.next_quot, side++);
+            TableEntry(next, g.next_quot, side++);
     }
 }
 
@@ -258,17 +407,18 @@ HWY_INLINE void GeneralSteps(const Group &g, std::int32_t from, std::int32_t to,
     }
 }
 
-template <bool Masked, bool Store>
+template <bool Masked, bool Store, bool Fused>
 HWY_INLINE void Run(const Group &g, std::int32_t from, std::int32_t to, State &s, double *w_re,
-                    double *w_im, std::int32_t &side) {
+                    double *w_im, const Divisors<Fused> &next, std::int32_t &side) {
     if (g.ray)
-        RaySteps<Masked, Store>(g, from, to, s, w_re, w_im, side);
+        RaySteps<Masked, Store>(g, from, to, s, w_re, w_im, next, side);
     else
         GeneralSteps<Masked, Store>(g, from, to, s, w_re, w_im);
 }
 
 // w_{k-1} = (2k/z) w_k - w_{k+1}, k = kmax - 1 .. 1: until every lane has
 // started masked, then all together.
+template <bool Fused>
 void Recurrence(const Group &g, double *w_re, double *w_im) {
     const D d;
     const std::size_t n = hn::Lanes(d);
@@ -281,21 +431,22 @@ void Recurrence(const Group &g, double *w_re, double *w_im) {
         s.bound[u] = Bounded(hn::Zero(d), s.ar[u], s.ai[u]);  // w_{nstart-1}; w_nstart = 0
     }
     std::int32_t side = 0;  // entries of the next group's table made
+    const Divisors<Fused> next(g.ray && g.next_quot != nullptr ? g.next_t : nullptr);
     if (g.cut > g.kmax) {
-        Run<true, true>(g, g.kmax - 1, g.kmin, s, w_re, w_im, side);
-        Run<false, true>(g, g.kmin - 1, 1, s, w_re, w_im, side);
+        Run<true, true>(g, g.kmax - 1, g.kmin, s, w_re, w_im, next, side);
+        Run<false, true>(g, g.kmin - 1, 1, s, w_re, w_im, next, side);
     } else {
         // Row k - 1 of step k is stored from k = cut on.
-        Run<true, false>(g, g.kmax - 1, g.kmin, s, w_re, w_im, side);
-        Run<false, false>(g, g.kmin - 1, g.cut + 1, s, w_re, w_im, side);
-        Run<false, true>(g, g.cut, 1, s, w_re, w_im, side);
+        Run<true, false>(g, g.kmax - 1, g.kmin, s, w_re, w_im, next, side);
+        Run<false, false>(g, g.kmin - 1, g.cut + 1, s, w_re, w_im, next, side);
+        Run<false, true>(g, g.cut, 1, s, w_re, w_im, next, side);
         VELK_EACH_VECTOR for (std::size_t u = 0; u < kUnroll; ++u)
             hn::StoreU(s.bound[u], d, g.bound + u * n);
     }
     // The next table's entries that the even steps left: one or two, more
     // where the next group starts higher.
     if (g.ray && g.next_quot != nullptr)
-        for (; side < g.next_entries; ++side) TableEntry(g.next_t, g.next_quot, side);
+        for (; side < g.next_entries; ++side) TableEntry(next, g.next_quot, side);
 }
 
 // 2 i^Q w added to (sr, si): the rotation exchanges parts and changes signs
@@ -404,29 +555,30 @@ void RotatedSum(const Group &g, const double *w_re, const double *w_im, double *
 // steps keep the adder busy and read nothing.  The sum's blocks are spread
 // evenly over the 200 steps (a running count, no division); each lane's sum
 // is the same chain of additions in the same order as alone.
-template <bool Ray, unsigned Q1>
+template <bool Ray, bool Fused, unsigned Q1>
 void TrialSumOf(const Group &trial, const Group &sum, const double *w_re, const double *w_im,
                 double *seed_re, double *seed_im, double *sr, double *si) {
     RotatedSumOf<Q1> s(sum, w_re, w_im);
     std::int32_t due = 0;  // 200 times the blocks due, less 200 times those added
-    TrialOf<Ray>(trial, seed_re, seed_im, [&](std::int32_t) {
+    TrialOf<Ray, Fused>(trial, seed_re, seed_im, [&](std::int32_t) {
         for (due += s.blocks; due >= 200; due -= 200) s.Block();
     });
     s.Finish(sr, si);
 }
 
+template <bool Fused>
 void TrialSum(const Group &trial, const Group &sum, const double *w_re, const double *w_im,
               double *seed_re, double *seed_im, double *sr, double *si) {
     if (trial.ray) {
         if (sum.q1 == 1)
-            TrialSumOf<true, 1>(trial, sum, w_re, w_im, seed_re, seed_im, sr, si);
+            TrialSumOf<true, Fused, 1>(trial, sum, w_re, w_im, seed_re, seed_im, sr, si);
         else
-            TrialSumOf<true, 3>(trial, sum, w_re, w_im, seed_re, seed_im, sr, si);
+            TrialSumOf<true, Fused, 3>(trial, sum, w_re, w_im, seed_re, seed_im, sr, si);
     } else {
         if (sum.q1 == 1)
-            TrialSumOf<false, 1>(trial, sum, w_re, w_im, seed_re, seed_im, sr, si);
+            TrialSumOf<false, Fused, 1>(trial, sum, w_re, w_im, seed_re, seed_im, sr, si);
         else
-            TrialSumOf<false, 3>(trial, sum, w_re, w_im, seed_re, seed_im, sr, si);
+            TrialSumOf<false, Fused, 3>(trial, sum, w_re, w_im, seed_re, seed_im, sr, si);
     }
 }
 
@@ -454,10 +606,17 @@ void Divide(const double *xr, const double *xi, const double *yr, const double *
     }
 }
 
-Kernels GetKernels() {
-    return Kernels{hwy::TargetName(HWY_TARGET), Width(), &Trial, &Recurrence, &RotatedSum,
-                   &TrialSum, &Divide};
+template <bool Fused>
+Kernels KernelsOf() {
+    return Kernels{hwy::TargetName(HWY_TARGET), Fused ? Quotient::fused : Quotient::divide,
+                   Width(), &Trial<Fused>, &Recurrence<Fused>, &RotatedSum, &TrialSum<Fused>,
+                   &Divide, &Quotients<Fused>};
 }
+
+// The kernels with the table divided, and with it formed by the fused route
+// where this instruction set has one (else divided as well).
+Kernels GetKernels() { return KernelsOf<false>(); }
+Kernels GetFusedKernels() { return KernelsOf<VELK_LANES_FMA != 0>(); }
 
 }  // namespace HWY_NAMESPACE
 }  // namespace velk::special::lanes
@@ -466,44 +625,91 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace velk::special::lanes {
 
+namespace {
+
+bool same_name(const char *a, const char *b) {
+    for (; *a != '\0' && std::tolower(static_cast<unsigned char>(*a)) ==
+                             std::tolower(static_cast<unsigned char>(*b));
+         ++a, ++b) {
+    }
+    return *a == '\0' && *b == '\0';
+}
+
+}  // namespace
+
+const char *quotient_name(Quotient q) { return q == Quotient::fused ? "fused" : "divide"; }
+
+// Intel's processors: the fused route; any other: the division.  On the
+// Xeons of Intel's tables (Ice Lake and Sapphire Rapids) a 512-bit division
+// occupies the divider 16 cycles, twice Zen 4's 10, and the recurrence on
+// the ray waits for it; Intel's desktop cores without AVX-512 divide at the
+// same rate per double.  On Zen 4 the multiply pipes that the fused route
+// would load are as busy as the divider already, and the route is slower
+// (docs/performance.md).  Either route gives the same bits.
+Quotient preferred_quotient() {
+#if defined(VELK_HAVE_HWY) && (defined(__x86_64__) || defined(__i386__))
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    // The vendor string, "GenuineIntel", in ebx, edx, ecx.
+    if (__get_cpuid(0, &eax, &ebx, &ecx, &edx) != 0 && ebx == 0x756e6547u &&
+        edx == 0x49656e69u && ecx == 0x6c65746eu)
+        return Quotient::fused;
+#endif
+    return Quotient::divide;
+}
+
+Quotient quotient_route() {
+    const char *forced = std::getenv("VELK_QUOTIENT");
+    if (forced != nullptr && same_name("fused", forced)) return Quotient::fused;
+    if (forced != nullptr && same_name("divide", forced)) return Quotient::divide;
+    return preferred_quotient();
+}
+
 #if defined(VELK_HAVE_HWY)
 HWY_EXPORT(GetKernels);
 
 const Kernels &best() {
     static const Kernels chosen = [] {
-        const Kernels *forced = named(std::getenv("VELK_LANES"));
-        return forced != nullptr ? *forced : HWY_DYNAMIC_DISPATCH(GetKernels)();
+        const char *forced = std::getenv("VELK_LANES");
+        const Kernels dispatched = HWY_DYNAMIC_DISPATCH(GetKernels)();
+        const char *target =
+            named(forced, Quotient::divide) != nullptr ? forced : dispatched.target;
+        const Kernels *k = named(target, quotient_route());
+        if (k == nullptr) k = named(target, Quotient::divide);
+        return k != nullptr ? *k : dispatched;
     }();
     return chosen;
 }
 
 std::size_t available(const Kernels **out, std::size_t capacity) {
     static const struct All {
-        Kernels sets[8];
+        Kernels sets[kMaxSets];
         std::size_t count = 0;
         All() {
             const std::int64_t supported = hwy::SupportedTargets();
-            auto add = [&](std::int64_t target, Kernels (*get)()) {
-                if ((supported & target) != 0 && count < 8) sets[count++] = get();
+            auto add = [&](std::int64_t target, Kernels (*get)(), Kernels (*get_fused)()) {
+                if ((supported & target) == 0 || count + 2 > kMaxSets) return;
+                sets[count++] = get();
+                const Kernels fused = get_fused();
+                if (fused.quotient == Quotient::fused) sets[count++] = fused;
             };
             (void)add;
 #if HWY_TARGETS & HWY_AVX3
-            add(HWY_AVX3, &N_AVX3::GetKernels);
+            add(HWY_AVX3, &N_AVX3::GetKernels, &N_AVX3::GetFusedKernels);
 #endif
 #if HWY_TARGETS & HWY_AVX2
-            add(HWY_AVX2, &N_AVX2::GetKernels);
+            add(HWY_AVX2, &N_AVX2::GetKernels, &N_AVX2::GetFusedKernels);
 #endif
 #if HWY_TARGETS & HWY_SSE4
-            add(HWY_SSE4, &N_SSE4::GetKernels);
+            add(HWY_SSE4, &N_SSE4::GetKernels, &N_SSE4::GetFusedKernels);
 #endif
 #if HWY_TARGETS & HWY_SSSE3
-            add(HWY_SSSE3, &N_SSSE3::GetKernels);
+            add(HWY_SSSE3, &N_SSSE3::GetKernels, &N_SSSE3::GetFusedKernels);
 #endif
 #if HWY_TARGETS & HWY_EMU128
-            add(HWY_EMU128, &N_EMU128::GetKernels);
+            add(HWY_EMU128, &N_EMU128::GetKernels, &N_EMU128::GetFusedKernels);
 #endif
 #if HWY_TARGETS & HWY_SCALAR
-            add(HWY_SCALAR, &N_SCALAR::GetKernels);
+            add(HWY_SCALAR, &N_SCALAR::GetKernels, &N_SCALAR::GetFusedKernels);
 #endif
         }
     } all;
@@ -524,18 +730,12 @@ std::size_t available(const Kernels **out, std::size_t capacity) {
 }
 #endif
 
-const Kernels *named(const char *target) {
+const Kernels *named(const char *target, Quotient quotient) {
     if (target == nullptr) return nullptr;
-    const Kernels *sets[8];
-    const std::size_t count = available(sets, 8);
-    for (std::size_t k = 0; k < count; ++k) {
-        const char *a = sets[k]->target, *b = target;
-        for (; *a != '\0' && std::tolower(static_cast<unsigned char>(*a)) ==
-                                 std::tolower(static_cast<unsigned char>(*b));
-             ++a, ++b) {
-        }
-        if (*a == '\0' && *b == '\0') return sets[k];
-    }
+    const Kernels *sets[kMaxSets];
+    const std::size_t count = available(sets, kMaxSets);
+    for (std::size_t k = 0; k < count; ++k)
+        if (sets[k]->quotient == quotient && same_name(sets[k]->target, target)) return sets[k];
     return nullptr;
 }
 

@@ -47,8 +47,14 @@ inline constexpr std::size_t kMaxWidth = 24;
 // the odd m below kmax.
 inline std::int32_t table_entries(std::int32_t kmax) { return kmax / 2; }
 
+// How the ray's quotient table is formed: each entry by a division, or by
+// the fused construction of bessel_lanes.cpp (instruction sets with a
+// multiply-add of one rounding: AVX2, AVX-512).  The same bits either way.
+enum class Quotient { divide, fused };
+
 struct Kernels {
     const char *target;  // instruction set, for reports
+    Quotient quotient;   // the route of the ray's quotient table
     std::size_t width;   // lanes per group
     // 200 steps of the trial recurrence (coefficients cre, cim); seeds by
     // lane.  On the ray it also fills the quotient table of the recurrence.
@@ -72,19 +78,36 @@ struct Kernels {
     // library's complex division (velk::cdiv) with its branch; q may be x or y.
     void (*divide)(const double *xr, const double *xi, const double *yr, const double *yi,
                    double *qr, double *qi);
+    // Entries j = 0 .. entries - 1 of the ray's quotient table of divisors t
+    // (width lanes) by this set's route: 2(2j + 1)/t[lane] at quot[j * width
+    // + lane].  Any t: the fused route divides where its guard says so.
+    void (*quotients)(const double *t, double *quot, std::int32_t entries);
 };
 
-// The kernels of the best instruction set this processor runs, chosen once,
-// at the first call.  The environment variable VELK_LANES may name another
-// (a target as Kernels::target spells it, any case: AVX3, AVX2, SSE4, SSSE3,
-// EMU128), to measure it: it is taken where this build has it and the
-// processor runs it, else the choice stays the best.  Every set gives the
-// same bits; only the speed differs.
+// Kernel sets of one build at most: two routes of six instruction sets.
+inline constexpr std::size_t kMaxSets = 12;
+
+// The kernels of the best instruction set this processor runs, with this
+// processor's route, chosen once, at the first call.  The environment
+// variable VELK_LANES may name another instruction set (a target as
+// Kernels::target spells it, any case: AVX3, AVX2, SSE4, SSSE3, EMU128), to
+// measure it: it is taken where this build has it and the processor runs
+// it, else the choice stays the best.  VELK_QUOTIENT=divide or fused forces
+// the route where the set has it.  Every set and route gives the same bits;
+// only the speed differs.
 const Kernels &best();
-// Every kernel set this build has that the processor runs, best first.
+// Every kernel set this build has that the processor runs, best instruction
+// set first, each with the division and then (where it has one) the fused
+// route.
 std::size_t available(const Kernels **out, std::size_t capacity);
-// The one of them whose target is `target` (any case); nullptr if none is
-// or target is null.
-const Kernels *named(const char *target);
+// The one of them whose target is `target` (any case) with that route;
+// nullptr if none is or target is null.
+const Kernels *named(const char *target, Quotient quotient);
+// The route this processor prefers (the fused one on Intel's processors,
+// see bessel_lanes.cpp), and the one that best() takes where its set has it:
+// VELK_QUOTIENT's, else the preferred.
+Quotient preferred_quotient();
+Quotient quotient_route();
+const char *quotient_name(Quotient q);  // "divide" or "fused"
 
 }  // namespace velk::special::lanes

@@ -70,6 +70,10 @@ std::vector<velk::complex> random_set(std::size_t count) {
     return z;
 }
 
+std::string route(const sp::lanes::Kernels &k) { return sp::lanes::quotient_name(k.quotient); }
+
+// Every kernel set the processor runs, each instruction set with both
+// routes of the ray's quotients where it has the fused one.
 std::vector<const sp::lanes::Kernels *> instruction_sets() {
     const sp::lanes::Kernels *sets[16];
     const std::size_t n = sp::lanes::available(sets, 16);
@@ -78,19 +82,34 @@ std::vector<const sp::lanes::Kernels *> instruction_sets() {
 
 // The lanes of the routines over arrays: the best set, or the one that
 // VELK_LANES names where the processor runs it (a ctest entry runs this
-// suite with VELK_LANES=AVX2).
+// suite with VELK_LANES=AVX2), with the route of the ray's quotients that
+// VELK_QUOTIENT names, else the processor's, where the set has it.  Every
+// set is listed with the division, the sets with a one-rounding
+// multiply-add (AVX2, AVX-512) with the fused route as well.
 TEST(BesselBatch, EveryInstructionSetIsListed) {
+    namespace lanes = sp::lanes;
     const auto sets = instruction_sets();
     ASSERT_FALSE(sets.empty());
     for (const auto *k : sets) {
-        std::printf("  lanes: %s, %zu per group\n", k->target, k->width);
-        EXPECT_EQ(sp::lanes::named(k->target), k);
+        std::printf("  lanes: %s, %zu per group, quotients: %s\n", k->target, k->width,
+                    lanes::quotient_name(k->quotient));
+        EXPECT_EQ(lanes::named(k->target, k->quotient), k);
+        EXPECT_NE(lanes::named(k->target, lanes::Quotient::divide), nullptr) << k->target;
+        const std::string name = k->target;
+        const bool fma = name == "AVX2" || name == "AVX3";
+        EXPECT_EQ(lanes::named(k->target, lanes::Quotient::fused) != nullptr, fma) << name;
     }
-    EXPECT_EQ(sp::lanes::named("no such target"), nullptr);
-    const sp::lanes::Kernels *forced = sp::lanes::named(std::getenv("VELK_LANES"));
-    const sp::lanes::Kernels *want = forced != nullptr ? forced : sets.front();
-    EXPECT_STREQ(sp::lanes::best().target, want->target);
-    EXPECT_EQ(sp::lanes::best().width, want->width);
+    EXPECT_EQ(lanes::named("no such target", lanes::Quotient::divide), nullptr);
+    const char *forced = std::getenv("VELK_LANES");
+    const char *target = lanes::named(forced, lanes::Quotient::divide) != nullptr
+                             ? forced
+                             : sets.front()->target;
+    const lanes::Kernels *want = lanes::named(target, lanes::quotient_route());
+    if (want == nullptr) want = lanes::named(target, lanes::Quotient::divide);
+    ASSERT_NE(want, nullptr);
+    EXPECT_STREQ(lanes::best().target, want->target);
+    EXPECT_EQ(lanes::best().quotient, want->quotient);
+    EXPECT_EQ(lanes::best().width, want->width);
 }
 
 TEST(BesselBatch, PairsBitForBitOnEveryInstructionSet) {
@@ -104,7 +123,7 @@ TEST(BesselBatch, PairsBitForBitOnEveryInstructionSet) {
             int reported = 0;
             for (std::size_t k = 0; k < z.size(); ++k) {
                 if (same(got[k].j1, want[k].j1) && same(got[k].j0, want[k].j0)) continue;
-                ADD_FAILURE() << kernels->target << " z = " << show(z[k]) << ": J1 "
+                ADD_FAILURE() << kernels->target << " " << route(*kernels) << " z = " << show(z[k]) << ": J1 "
                               << show(got[k].j1) << " want " << show(want[k].j1) << ", J0 "
                               << show(got[k].j0) << " want " << show(want[k].j0);
                 if (++reported == 5) break;
@@ -124,7 +143,7 @@ TEST(BesselBatch, OrdersBitForBitOnEveryInstructionSet) {
             int reported = 0;
             for (std::size_t k = 0; k < z.size(); ++k) {
                 if (same(got[k], want[k])) continue;
-                ADD_FAILURE() << kernels->target << " n = " << n << " z = " << show(z[k])
+                ADD_FAILURE() << kernels->target << " " << route(*kernels) << " n = " << n << " z = " << show(z[k])
                               << ": " << show(got[k]) << " want " << show(want[k]);
                 if (++reported == 5) break;
             }

@@ -146,6 +146,17 @@ TEST(BesselFast, RunOutDecisionWithoutTheModulus) {
     }
 }
 
+// J1 and J0 at two arguments side by side, against the plain evaluation.
+void expect_side_by_side(const cplx (&z)[2]) {
+    const velk::complex zs[2] = {velk::to_std(z[0]), velk::to_std(z[1])};
+    velk::BesselPair out[2];
+    velk::besselj10(zs, out);
+    for (int s = 0; s < 2; ++s) {
+        EXPECT_TRUE(same_result(velk::from_std(out[s].j1), sp::besselj_plain(1, z[s])));
+        EXPECT_TRUE(same_result(velk::from_std(out[s].j0), sp::besselj_plain(0, z[s])));
+    }
+}
+
 TEST(BesselFast, SideBySidePairs) {
     std::mt19937_64 rng(7);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -156,14 +167,30 @@ TEST(BesselFast, SideBySidePairs) {
             const double angle = t % 2 == 0 ? -3.141592653589793 / 4 : -3.2 + 6.4 * unit(rng);
             x = {r * std::cos(angle), r * std::sin(angle)};
         }
-        const velk::complex zs[2] = {velk::to_std(z[0]), velk::to_std(z[1])};
-        velk::BesselPair out[2];
-        velk::besselj10(zs, out);
-        for (int s = 0; s < 2; ++s) {
-            EXPECT_TRUE(same_result(velk::from_std(out[s].j1), sp::besselj_plain(1, z[s])));
-            EXPECT_TRUE(same_result(velk::from_std(out[s].j0), sp::besselj_plain(0, z[s])));
-        }
+        expect_side_by_side(z);
     }
 }
 
 }  // namespace
+
+// The exact duct ray, Im z = -Re z, where the recurrence takes its quotients
+// from the table that the search makes: both directions (x(1 - i) and
+// -x(1 - i)), |z| from where the search runs out (about 15) to the end of the
+// stack storage (nstart 2304, |z| near 2103) and beyond it (no table), one
+// order at a time, J1 with J0, and two arguments side by side.
+TEST(BesselFast, TheExactRay) {
+    std::mt19937_64 rng(2026);
+    std::uniform_real_distribution<double> lg(std::log(14.0), std::log(2400.0));
+    for (int t = 0; t < 300; ++t) {
+        cplx z[2];
+        for (int s = 0; s < 2; ++s) {
+            const double x = std::exp(lg(rng)) / std::sqrt(2.0);
+            z[s] = (t + s) % 2 == 0 ? cplx{x, -x} : cplx{-x, x};
+        }
+        for (std::int32_t n : {0, 1, 3}) expect_same(n, z[0]);
+        const Pair p = fast_pair(z[0]);
+        EXPECT_TRUE(same_result(p.j1, sp::besselj_plain(1, z[0]))) << z[0].re;
+        EXPECT_TRUE(same_result(p.j0, sp::besselj_plain(0, z[0]))) << z[0].re;
+        expect_side_by_side(z);
+    }
+}
