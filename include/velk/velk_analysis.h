@@ -72,6 +72,27 @@ VELK_ANALYSIS_API int32_t VELK_ANALYSIS_CALL velk_analysis_reduce(const char *in
                                                                   int32_t output_size, int32_t *needed,
                                                                   char *message, int32_t message_size);
 
+/* Gas properties from the reference equations (`velk gas`, docs/gas.md).
+ * `input`: {"gas": "argon", "temperature_K": [273.16, 300], "pressure_kPa":
+ * [100, 100]}: a gas name as the budget's gas model takes it, T (K) and p
+ * (kPa) as numbers or as arrays of one length (null: not a number).  The
+ * output: {"gas": canonical name, "properties": {"density": {"unit":
+ * "kg/m3", "source": citation, "values": [...], "u_rel": [...]}, ...}}, a
+ * value null where no source gives it, u_rel the relative standard
+ * uncertainty (k = 1) the source states.  A bad state is an input error
+ * "state K: ..." (K from 0).  NULL or "" gives {"gases": [names served]}. */
+VELK_ANALYSIS_API int32_t VELK_ANALYSIS_CALL velk_analysis_gas(const char *input, char *output,
+                                                               int32_t output_size, int32_t *needed,
+                                                               char *message, int32_t message_size);
+
+/* The text of a built-in example input: `which` is "budget", "reduce",
+ * "budget-reference" (JSON documents for the calls above) or "fit" (a sweep
+ * as CSV for `velk fit`); NULL or "" is "budget".  Another name is an input
+ * error. */
+VELK_ANALYSIS_API int32_t VELK_ANALYSIS_CALL velk_analysis_example(const char *which, char *output,
+                                                                   int32_t output_size, int32_t *needed,
+                                                                   char *message, int32_t message_size);
+
 /* The library's version, "MAJOR.MINOR.PATCH", into `output` as above;
  * returns VELK_ANALYSIS_OK or VELK_ANALYSIS_BUFFER_TOO_SMALL. */
 VELK_ANALYSIS_API int32_t VELK_ANALYSIS_CALL velk_analysis_version(char *output, int32_t output_size,

@@ -37,6 +37,7 @@
 #include "fit/report.hpp"
 #include "fit/resonance.hpp"
 #include "fit/sweep_io.hpp"
+#include "gas_fields.hpp"
 #include "report.hpp"
 #include "velk/gas.hpp"
 #include "velk/velk.h"
@@ -283,21 +284,7 @@ FitReport fit_sweeps(const py::list &sweeps, const std::vector<std::string> &fil
 py::dict gas(const std::string &name, const D &t, const D &p) {
     using velk::gas::Properties;
     using velk::gas::Quantity;
-    static constexpr std::pair<const char *, Quantity Properties::*> fields[] = {
-        {"molar_mass", &Properties::molar_mass},
-        {"density", &Properties::density},
-        {"molar_density", &Properties::molar_density},
-        {"compressibility", &Properties::compressibility},
-        {"cp", &Properties::cp},
-        {"cv", &Properties::cv},
-        {"gamma", &Properties::gamma},
-        {"speed_of_sound", &Properties::speed_of_sound},
-        {"gamma0", &Properties::gamma0},
-        {"second_virial", &Properties::second_virial},
-        {"acoustic_virial", &Properties::acoustic_virial},
-        {"viscosity", &Properties::viscosity},
-        {"thermal_conductivity", &Properties::thermal_conductivity},
-    };
+    constexpr auto &fields = velk::analysis::gas_fields;
     constexpr std::size_t nf = std::size(fields);
     const py::ssize_t n = common_size(t, p);
     std::vector<D> values, u_rel;
