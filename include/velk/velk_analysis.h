@@ -2,13 +2,16 @@
  * through a C interface, for hosts that load a library (LabVIEW, Excel's VBA,
  * MATLAB, Python's ctypes): libvelk_analysis.so, velk_analysis_64bit.dll,
  * velk_analysis_32bit.dll.  The 42 routines of velk.h stay in their own
- * library; this one holds the analysis layer beside them.
+ * library; this one holds the analysis layer beside them, with the gas
+ * properties and the built-in example inputs.
  *
  * JSON text in, JSON text out.  The input is the document that
  * `velk budget FILE` or `velk reduce FILE` reads (docs/budget.md,
  * docs/reduce.md), as NUL-terminated UTF-8; NULL or "" is the built-in
  * example.  The output is the document that the tool prints with
- * --format json, NUL-terminated, written into the caller's buffer.
+ * --format json, NUL-terminated, written into the caller's buffer.  The gas
+ * and example calls below take and give their own documents, with the same
+ * statuses and buffers.
  *
  * Every call returns a status like the tool's exit status:
  *   VELK_ANALYSIS_OK (0)           done; output holds the report
