@@ -2,6 +2,13 @@
 layer and the pybind11 extension (target velk_python, with the library's
 floating-point flags), and this script copies the extension into the package.
 
+A wheel without the extension that carries the release's libraries instead
+(the ctypes backend; scripts/python-wheel-windows makes the Windows ones):
+with VELK_WHEEL_LIBRARIES, the paths of the libraries separated by
+os.pathsep, and VELK_WHEEL_PLATFORM, the wheel's platform tag (win_amd64,
+win32), no extension is built, the libraries go into the package directory
+and the wheel is tagged py3-none-PLATFORM.
+
 Offline, with Debian's setuptools, numpy and pybind11 (no build isolation):
     scripts/python-install          (a wheel in dist/ and a virtual environment)
 or by hand:
@@ -15,8 +22,14 @@ import subprocess
 import sys
 from pathlib import Path
 
-from setuptools import Extension, setup
+from setuptools import Distribution, Extension, setup
 from setuptools.command.build_ext import build_ext
+from setuptools.command.build_py import build_py
+
+try:
+    from wheel.bdist_wheel import bdist_wheel
+except ImportError:  # only the libraries' wheel needs it
+    bdist_wheel = None
 
 HERE = Path(__file__).resolve().parent
 ROOT = HERE.parent
@@ -48,14 +61,58 @@ class CMakeBuild(build_ext):
         shutil.copy2(built[0], target)
 
 
+LIBRARIES = [Path(p) for p in os.environ.get("VELK_WHEEL_LIBRARIES", "").split(os.pathsep) if p]
+PLATFORM = os.environ.get("VELK_WHEEL_PLATFORM", "")
+
+
+class BuildWithLibraries(build_py):
+    """The package's modules and the libraries of VELK_WHEEL_LIBRARIES."""
+
+    def run(self):
+        super().run()
+        for lib in LIBRARIES:
+            if not lib.is_file():
+                raise RuntimeError(f"VELK_WHEEL_LIBRARIES names {lib}, which does not exist")
+            self.copy_file(str(lib), os.path.join(self.build_lib, "velk", lib.name))
+
+
+if LIBRARIES:
+    if not PLATFORM or bdist_wheel is None:
+        raise RuntimeError("VELK_WHEEL_LIBRARIES needs VELK_WHEEL_PLATFORM and the package wheel")
+
+    class LibraryWheel(bdist_wheel):
+        """Pure Python over platform libraries: py3-none-PLATFORM."""
+
+        def finalize_options(self):
+            self.plat_name = PLATFORM
+            super().finalize_options()
+
+        def get_tag(self):
+            return "py3", "none", PLATFORM
+
+    class LibraryDistribution(Distribution):
+        """Platform files, installed where extensions go (Root-Is-Purelib: false)."""
+
+        def has_ext_modules(self):
+            return True
+
+    commands = {"build_py": BuildWithLibraries, "bdist_wheel": LibraryWheel}
+    extensions = []
+    distribution = LibraryDistribution
+else:
+    commands = {"build_ext": CMakeBuild}
+    extensions = [CMakeExtension("velk._velk")]
+    distribution = Distribution
+
 setup(
     name="velk",
     version=version(),
     description="Acoustic gas thermometry: the velk library's routines as NumPy functions, "
                 "budgets, reductions and plots",
     packages=["velk"],
-    ext_modules=[CMakeExtension("velk._velk")],
-    cmdclass={"build_ext": CMakeBuild},
+    ext_modules=extensions,
+    cmdclass=commands,
+    distclass=distribution,
     python_requires=">=3.9",
     install_requires=["numpy"],
     extras_require={"plot": ["matplotlib"], "pandas": ["pandas"]},

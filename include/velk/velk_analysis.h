@@ -2,13 +2,16 @@
  * through a C interface, for hosts that load a library (LabVIEW, Excel's VBA,
  * MATLAB, Python's ctypes): libvelk_analysis.so, velk_analysis_64bit.dll,
  * velk_analysis_32bit.dll.  The 42 routines of velk.h stay in their own
- * library; this one holds the analysis layer beside them.
+ * library; this one holds the analysis layer beside them, with the gas
+ * properties and the built-in example inputs.
  *
  * JSON text in, JSON text out.  The input is the document that
  * `velk budget FILE` or `velk reduce FILE` reads (docs/budget.md,
  * docs/reduce.md), as NUL-terminated UTF-8; NULL or "" is the built-in
  * example.  The output is the document that the tool prints with
- * --format json, NUL-terminated, written into the caller's buffer.
+ * --format json, NUL-terminated, written into the caller's buffer.  The gas
+ * and example calls below take and give their own documents, with the same
+ * statuses and buffers.
  *
  * Every call returns a status like the tool's exit status:
  *   VELK_ANALYSIS_OK (0)           done; output holds the report
@@ -71,6 +74,29 @@ VELK_ANALYSIS_API int32_t VELK_ANALYSIS_CALL velk_analysis_reduce(const char *in
                                                                   double seed, char *output,
                                                                   int32_t output_size, int32_t *needed,
                                                                   char *message, int32_t message_size);
+
+/* Gas properties from the reference equations (`velk gas`, docs/gas.md).
+ * `input`: {"gas": "argon", "temperature_K": [273.16, 300], "pressure_kPa":
+ * [100, 100]}: a gas name as the budget's gas model takes it, T (K) and p
+ * (kPa) as numbers or as arrays of one length (null: not a number).  The
+ * output: {"gas": canonical name, "properties": {"density": {"unit":
+ * "kg/m3", "source": citation, "values": [...], "u_rel": [...]}, ...}}, a
+ * value null where no source gives it, u_rel the relative standard
+ * uncertainty (k = 1) the source states.  A bad state is an input error
+ * "state K: ..." (K from 0).  NULL or "" gives {"gases": [names served],
+ * "properties": [[field, unit, meaning], ...]}, the fields in the order the
+ * output lists them. */
+VELK_ANALYSIS_API int32_t VELK_ANALYSIS_CALL velk_analysis_gas(const char *input, char *output,
+                                                               int32_t output_size, int32_t *needed,
+                                                               char *message, int32_t message_size);
+
+/* The text of a built-in example input: `which` is "budget", "reduce",
+ * "budget-reference" (JSON documents for the calls above) or "fit" (a sweep
+ * as CSV for `velk fit`); NULL or "" is "budget".  Another name is an input
+ * error. */
+VELK_ANALYSIS_API int32_t VELK_ANALYSIS_CALL velk_analysis_example(const char *which, char *output,
+                                                                   int32_t output_size, int32_t *needed,
+                                                                   char *message, int32_t message_size);
 
 /* The library's version, "MAJOR.MINOR.PATCH", into `output` as above;
  * returns VELK_ANALYSIS_OK or VELK_ANALYSIS_BUFFER_TOO_SMALL. */

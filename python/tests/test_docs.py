@@ -20,6 +20,8 @@ def test_page_python_examples(page, tmp_path, monkeypatch):
     text = path.read_text(encoding="utf-8")
     blocks = re.findall(r"```pycon\n(.*?)```", text, flags=re.S)
     assert blocks, f"{page} has no Python examples (```pycon blocks)"
+    if velk.backend != "extension":  # the fit's examples need the extension
+        blocks = [b for b in blocks if "velk.fit(" not in b]
     # The blocks of a page are one session: later ones use what earlier ones defined.
     test = doctest.DocTestParser().get_doctest("\n".join(blocks), {}, page, str(path), 0)
     runner = doctest.DocTestRunner(optionflags=doctest.ELLIPSIS | doctest.NORMALIZE_WHITESPACE)
@@ -35,5 +37,7 @@ def test_docstring_examples(module, tmp_path):
     finder = doctest.DocTestFinder()
     runner = doctest.DocTestRunner()
     for test in finder.find(mod, globs={"velk": velk, "np": np, "tmp": tmp_path}):
+        if velk.backend != "extension" and any("velk.fit(" in e.source for e in test.examples):
+            continue  # the fit's examples need the extension
         runner.run(test)
     assert runner.failures == 0

@@ -10,6 +10,8 @@ import pytest
 
 import velk
 
+pytestmark = pytest.mark.extension  # the fit is the compiled extension's only
+
 # An acoustic resonance on a sloped background (exp(+i 2 pi f t)); seeded noise.
 F, A, B, C = 4401.38 + 1.60j, 3.2 * np.exp(0.4j), 0.05 - 0.02j, 1e-3 + 2e-3j
 

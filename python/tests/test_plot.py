@@ -33,13 +33,16 @@ def results(tmp_path_factory):
     sweep = d / "sweep.csv"
     sweep.write_text(velk.example("fit"))
     out["sweep"] = sweep
-    out["fit"] = d / "fit.json"
-    out["fit"].write_text(json.dumps({"fits": [velk.fit(sweep).plot_document()]}))
+    if velk.backend == "extension":  # the fit needs the extension
+        out["fit"] = d / "fit.json"
+        out["fit"].write_text(json.dumps({"fits": [velk.fit(sweep).plot_document()]}))
     return out
 
 
 @pytest.mark.parametrize("kind", velk.plot.KINDS)
 def test_png_of_each_kind(kind, results, tmp_path):
+    if kind not in results and kind == "fit":
+        pytest.skip("the fit needs the compiled extension")
     source = results[kind if kind in ("budget", "fit") else "reduce"]
     path = tmp_path / f"{kind}.png"
     velk.plot.save(kind, source, path, dpi=80)
@@ -79,6 +82,7 @@ def test_command_line_errors(args, message, results, tmp_path):
     assert not (tmp_path / "x.png").exists()
 
 
+@pytest.mark.extension
 def test_fit_plots(results, tool, tmp_path):
     # The file of velk fit --plot, drawn from the command line.
     plot_json, out = tmp_path / "p.json", tmp_path / "fit.svg"

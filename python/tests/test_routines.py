@@ -239,9 +239,9 @@ def test_bad_arguments(call, error, match):
 def test_the_kernels_refuse_what_the_layer_would_never_pass():
     # Different lengths or silent narrowing are refused, not read past.
     with pytest.raises(ValueError):
-        velk._velk.ideal_frequency(np.ones(2, np.int32), np.ones(3), np.ones(3))
+        velk._core.ideal_frequency(np.ones(2, np.int32), np.ones(3), np.ones(3))
     with pytest.raises(TypeError):
-        velk._velk.ideal_frequency(np.ones(3), np.ones(3), np.ones(3))
+        velk._core.ideal_frequency(np.ones(3), np.ones(3), np.ones(3))
 
 
 def test_every_routine_names_its_export():

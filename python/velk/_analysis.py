@@ -14,7 +14,7 @@ import os
 
 import numpy as np
 
-from . import _velk
+from ._backend import core as _velk
 
 __all__ = ["budget", "reduce", "example", "BudgetResult", "ReduceResult", "load_result"]
 

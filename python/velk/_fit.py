@@ -16,7 +16,7 @@ import os
 
 import numpy as np
 
-from . import _velk
+from ._backend import core as _velk
 
 __all__ = ["fit", "fit_files", "FitResult"]
 

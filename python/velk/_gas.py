@@ -4,7 +4,7 @@ arrays of temperature and pressure."""
 
 import numpy as np
 
-from . import _velk
+from ._backend import core as _velk
 
 __all__ = ["gas", "gas_names", "GasProperties"]
 

@@ -3,8 +3,10 @@
 Every function broadcasts its numeric arguments against each other (mode
 numbers and Bessel orders included) and returns an array of the broadcast
 shape, or a NumPy scalar when every argument is a scalar.  The work is done by
-the compiled kernels (velk._velk) in C++ with the GIL released; each element
-carries the bits of the exported C routine named in the docstring.
+the compiled kernels (velk._velk) in C++ with the GIL released, or without
+the extension by the C exports themselves through ctypes (velk._ctypes_core),
+one call per element; either way each element carries the bits of the
+exported C routine named in the docstring.
 
 Argument conversion:
 
@@ -31,7 +33,8 @@ import textwrap
 
 import numpy as np
 
-from . import _signatures, _velk
+from . import _signatures
+from ._backend import core as _velk
 
 __all__ = [
     "equal_volume_radius", "ideal_frequency", "cpowi",

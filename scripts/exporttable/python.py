@@ -33,6 +33,14 @@ def outputs(r):
     return tuple(p.name for p in r.params if p.type == "od")
 
 
+def call_params(r):
+    """The export's parameters in order as the ctypes backend passes them:
+    the table's type:name tokens, with :inert or :count after those so
+    marked."""
+    return " ".join(f"{p.type}:{p.name}" + (":inert" if p.inert else "") + (":count" if p.count else "")
+                    for p in r.params)
+
+
 def _py_tuple(items):
     return "(" + ", ".join(items) + ("," if len(items) == 1 else "") + ")"
 
@@ -50,7 +58,8 @@ def gen_signatures(rows):
             if len(args) == 1:
                 tail = ",),"
             out.append(lead + a + tail)
-        out.append(f'        "{r.result}", {_py_tuple(outs)}),')
+        out.append(f'        "{r.result}", {_py_tuple(outs)},')
+        out.append(f'        "{call_params(r)}"),')
     out.append("}")
     return "\n".join(out) + "\n"
 

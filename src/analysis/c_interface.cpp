@@ -1,5 +1,6 @@
 // The C interface of the analysis layer (include/velk/velk_analysis.h): the
-// budget and reduction jobs (jobs.hpp) behind plain C calls.
+// budget, reduction and gas jobs (jobs.hpp) and the built-in examples behind
+// plain C calls.
 //
 // Each call runs the job on its own copies and locals, so calls share nothing;
 // every exception stops at this boundary and becomes a status and a message.
@@ -109,6 +110,24 @@ int32_t VELK_ANALYSIS_CALL velk_analysis_reduce(const char *input, int32_t trial
         return velk::analysis::reduce_job(document(input, velk::analysis::reduce_example_text()),
                                           ReportFormat::json, static_cast<std::size_t>(trials),
                                           static_cast<std::uint64_t>(seed));
+    }, output, output_size, needed, message, message_size);
+}
+
+int32_t VELK_ANALYSIS_CALL velk_analysis_gas(const char *input, char *output, int32_t output_size,
+                                             int32_t *needed, char *message, int32_t message_size) {
+    return run([&] { return velk::analysis::gas_job(input == nullptr ? std::string() : std::string(input)); },
+               output, output_size, needed, message, message_size);
+}
+
+int32_t VELK_ANALYSIS_CALL velk_analysis_example(const char *which, char *output, int32_t output_size,
+                                                 int32_t *needed, char *message, int32_t message_size) {
+    return run([&]() -> std::string {
+        const std::string name = which == nullptr || *which == '\0' ? "budget" : which;
+        if (name == "budget") return velk::analysis::budget_example_text();
+        if (name == "reduce") return velk::analysis::reduce_example_text();
+        if (name == "fit") return velk::analysis::fit_example_text();
+        if (name == "budget-reference") return velk::analysis::budget_reference_example_text();
+        throw InputError("example must be 'budget', 'reduce', 'fit' or 'budget-reference'");
     }, output, output_size, needed, message, message_size);
 }
 

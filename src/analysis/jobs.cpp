@@ -2,11 +2,16 @@
 // write the report in the format asked for.
 #include "jobs.hpp"
 
+#include <limits>
 #include <optional>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "document.hpp"
+#include "errors.hpp"
 #include "report.hpp"
+#include "velk/gas.hpp"
 
 namespace velk::analysis {
 
@@ -32,6 +37,76 @@ std::string reduce_job(const std::string &text, ReportFormat format, std::size_t
     case ReportFormat::json: return json_report(rep);
     default: return table_report(rep);
     }
+}
+
+namespace {
+
+// The values of field `key` of the gas document: a number, null (not a
+// number) or an array of those.
+std::vector<double> states(const nlohmann::json &doc, const char *key) {
+    const auto it = doc.find(key);
+    if (it == doc.end()) throw InputError(std::string(key) + " is missing");
+    auto value = [key](const nlohmann::json &v, const std::string &where) {
+        if (v.is_null()) return std::numeric_limits<double>::quiet_NaN();
+        if (!v.is_number()) throw InputError(where + " must be a number");
+        return v.get<double>();
+    };
+    if (!it->is_array()) return {value(*it, key)};
+    std::vector<double> out;
+    for (std::size_t k = 0; k < it->size(); ++k) out.push_back(value((*it)[k], at(key, k)));
+    return out;
+}
+
+}  // namespace
+
+std::string gas_job(const std::string &text) {
+    nlohmann::ordered_json out;
+    if (text.empty()) {
+        out["gases"] = nlohmann::ordered_json::array();
+        for (const std::string_view name : gas::gas_names()) out["gases"].push_back(std::string(name));
+        out["properties"] = nlohmann::ordered_json::array();
+        for (const gas::PropertyField &f : gas::property_fields)
+            out["properties"].push_back({std::string(f.name), std::string(f.unit), std::string(f.meaning)});
+        return out.dump(2) + "\n";
+    }
+    const nlohmann::json doc = parse_document(text);
+    if (!doc.is_object()) throw InputError("the document must be a JSON object");
+    const auto name = doc.find("gas");
+    if (name == doc.end() || !name->is_string()) throw InputError("gas must be the name of a gas");
+    const std::vector<double> t = states(doc, "temperature_K"), p = states(doc, "pressure_kPa");
+    if (t.size() != p.size())
+        throw InputError("temperature_K and pressure_kPa must have one length, not " +
+                         std::to_string(t.size()) + " and " + std::to_string(p.size()));
+    std::string_view canonical;
+    try {
+        canonical = gas::canonical_name(name->get<std::string>());
+    } catch (const gas::Error &e) {
+        throw InputError(e.what());
+    }
+    out["gas"] = std::string(canonical);
+    nlohmann::ordered_json &props = out["properties"];
+    for (const gas::PropertyField &field : gas::property_fields)
+        props[std::string(field.name)] = {{"unit", ""}, {"source", ""}, {"values", nlohmann::ordered_json::array()},
+                        {"u_rel", nlohmann::ordered_json::array()}};
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        gas::Properties state;
+        try {
+            state = gas::properties(canonical, t[k], p[k]);
+        } catch (const gas::Error &e) {
+            throw InputError("state " + std::to_string(k) + ": " + e.what());
+        }
+        for (const gas::PropertyField &field : gas::property_fields) {
+            const gas::Quantity &q = state.*field.member;
+            nlohmann::ordered_json &f = props[std::string(field.name)];
+            if (k == 0) {
+                f["unit"] = std::string(q.unit);
+                f["source"] = std::string(q.source);
+            }
+            f["values"].push_back(q.value);  // not finite: null
+            f["u_rel"].push_back(q.u_rel);
+        }
+    }
+    return out.dump(2) + "\n";
 }
 
 }  // namespace velk::analysis

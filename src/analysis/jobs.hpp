@@ -1,7 +1,8 @@
-// The two jobs of the analysis layer from document text to report text: the
+// The jobs of the analysis layer from document text to report text: the
 // correction budget and the reduction of a measurement, as the tool's
 // `velk budget` and `velk reduce` and the C interface (velk_analysis.h) run
-// them.  Errors in the document are InputErrors naming the field.
+// them, and the gas properties of the C interface.  Errors in the document
+// are InputErrors naming the field.
 #pragma once
 
 #include <cstddef>
@@ -21,5 +22,14 @@ std::string budget_job(const std::string &text, ReportFormat format);
 // with that many trials from `seed`; progress(done, trials) after each trial.
 std::string reduce_job(const std::string &text, ReportFormat format, std::size_t trials, std::uint64_t seed,
                        const std::function<void(std::size_t, std::size_t)> &progress = {});
+
+// The gas properties of the document `text`, {"gas": NAME, "temperature_K":
+// T, "pressure_kPa": p} with T and p numbers or arrays of one length (null
+// for a value that is not finite), as the JSON document {"gas": canonical
+// name, "properties": {field: {"unit", "source", "values", "u_rel"}}} in
+// the order of velk::gas::property_fields, the unit and source of the first state.  A
+// bad state is an InputError "state K: ..." (K from 0).  Empty text gives
+// {"gases": [the canonical names], "properties": [[field, unit, meaning]]}.
+std::string gas_job(const std::string &text);
 
 }  // namespace velk::analysis

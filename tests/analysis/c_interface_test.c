@@ -11,8 +11,9 @@
  * bits: tests/windows/check_tool.py compares them; here only on Linux).
  * Checked: the reports, the buffer sizes (too small, exact, none), every
  * truncation of the input document, a bad field with the tool's message, bad
- * trial counts and seeds, the version, and the calls from several threads at
- * once giving the same reports.
+ * trial counts and seeds, the version, the gas properties (against the ideal
+ * gas, and their input errors), the built-in examples, and the calls from
+ * several threads at once giving the same reports.
  */
 #include <math.h>
 #include <stdint.h>
@@ -77,6 +78,33 @@ static Call reduce(const char *input, int32_t trials, double seed, int32_t size)
     c.out = malloc(size > 0 ? (size_t)size : 1);
     c.status = velk_analysis_reduce(input, trials, seed, c.out, size, &c.needed, c.message, sizeof c.message);
     return c;
+}
+
+static Call gas(const char *input, int32_t size) {
+    Call c;
+    c.out = malloc(size > 0 ? (size_t)size : 1);
+    c.status = velk_analysis_gas(input, c.out, size, &c.needed, c.message, sizeof c.message);
+    return c;
+}
+
+static Call example_of(const char *which, int32_t size) {
+    Call c;
+    c.out = malloc(size > 0 ? (size_t)size : 1);
+    c.status = velk_analysis_example(which, c.out, size, &c.needed, c.message, sizeof c.message);
+    return c;
+}
+
+/* Number k (from 0) of the array "values" of property `field` of a gas document. */
+static double value_at(const char *doc, const char *field, int k) {
+    char key[64];
+    snprintf(key, sizeof key, "\"%s\"", field);
+    const char *at = strstr(doc, key);
+    at = at ? strstr(at, "\"values\": [") : NULL;
+    if (at == NULL) return NAN;
+    char *end = (char *)at + strlen("\"values\": [");
+    double x = strtod(end, &end);
+    for (int i = 0; i < k; ++i) x = strtod(end + 1, &end); /* past the comma */
+    return x;
 }
 
 enum { BIG = 1 << 22 };
@@ -234,6 +262,72 @@ int main(int argc, char **argv) {
     Call wrong_kind = reduce(example, 0, 1, BIG);  /* a budget document is no reduction input */
     CHECK(wrong_kind.status == VELK_ANALYSIS_INPUT_ERROR && wrong_kind.message[0] != '\0', "budget document to reduce");
     free(wrong_kind.out);
+
+    /* The built-in examples: the budget's is the example file; another name is an input error. */
+    const char *which[] = {NULL, "", "budget", "reduce", "budget-reference", "fit"};
+    for (size_t i = 0; i < sizeof which / sizeof which[0]; ++i) {
+        Call e = example_of(which[i], BIG);
+        CHECK(e.status == VELK_ANALYSIS_OK && e.needed == (int32_t)strlen(e.out) + 1 && strlen(e.out) > 100,
+              "example %s: status %d, %s", which[i] ? which[i] : "NULL", e.status, e.message);
+        if (i < 3) CHECK(strcmp(e.out, example) == 0, "example %s is not the example file", which[i] ? which[i] : "NULL");
+        free(e.out);
+    }
+    Call no_example = example_of("nothing", BIG);
+    CHECK(no_example.status == VELK_ANALYSIS_INPUT_ERROR && strncmp(no_example.message, "example must be", 15) == 0 &&
+              no_example.out[0] == '\0',
+          "unknown example: status %d, %s", no_example.status, no_example.message);
+    free(no_example.out);
+    Call short_example = example_of("budget", 8);
+    CHECK(short_example.status == VELK_ANALYSIS_BUFFER_TOO_SMALL && short_example.needed == (int32_t)strlen(example) + 1,
+          "example into 8 bytes: status %d, needed %d", short_example.status, short_example.needed);
+    free(short_example.out);
+
+    /* Gas properties: the names served; argon's speed of sound at 273.16 K,
+     * 10 and 100 kPa, extrapolated linearly to zero pressure, is the ideal
+     * gas's sqrt(5/3 R T / M) = 307.8247 m/s with the gas constant
+     * R = 8.31451 J/(mol K) its equation was fitted with (Tegeler, Span and
+     * Wagner 1999) and M = 0.039948 kg/mol (IUPAC), to 1e-6 (the curvature
+     * in p gives 3e-7); NaN u_rel (a virial coefficient's) is null. */
+    Call names = gas(NULL, BIG);
+    CHECK(names.status == VELK_ANALYSIS_OK && strstr(names.out, "\"gases\"") && strstr(names.out, "\"argon\"") &&
+              strstr(names.out, "\"helium\""),
+          "gas names: %s", names.message);
+    free(names.out);
+    Call ar = gas("{\"gas\": \"Ar\", \"temperature_K\": [273.16, 273.16], \"pressure_kPa\": [10, 100]}", BIG);
+    CHECK(ar.status == VELK_ANALYSIS_OK && strstr(ar.out, "\"gas\": \"argon\"") && strstr(ar.out, "\"unit\": \"m/s\""),
+          "argon: status %d, %s", ar.status, ar.message);
+    const double w0 = sqrt(5.0 / 3.0 * 8.31451 * 273.16 / 0.039948);
+    const double w1 = value_at(ar.out, "speed_of_sound", 0), w2 = value_at(ar.out, "speed_of_sound", 1);
+    const double w_zero = w1 - (w2 - w1) / 9.0;
+    CHECK(fabs(w_zero / w0 - 1.0) < 1e-6 && w2 > w1, "speed of sound %.9g, %.9g m/s: at p = 0 %.9g m/s, ideal gas %.9g m/s",
+          w1, w2, w_zero, w0);
+    CHECK(strstr(ar.out, "null") != NULL, "the unstated u_rel of a virial coefficient is null");
+    free(ar.out);
+    Call one = gas("{\"gas\": \"helium\", \"temperature_K\": 300, \"pressure_kPa\": 100}", BIG);
+    CHECK(one.status == VELK_ANALYSIS_OK && value_at(one.out, "molar_mass", 0) > 0.004 &&
+              value_at(one.out, "molar_mass", 0) < 0.0041,
+          "one helium state: status %d, %s", one.status, one.message);
+    free(one.out);
+    const struct {
+        const char *input, *message;
+    } bad_gas[] = {
+        {"{\"gas\": \"argon\", \"temperature_K\": [300, -1], \"pressure_kPa\": [100, 100]}", "state 1: "},
+        {"{\"gas\": \"argon\", \"temperature_K\": [300, null], \"pressure_kPa\": [100, 100]}", "state 1: "},
+        {"{\"gas\": \"unobtainium\", \"temperature_K\": 300, \"pressure_kPa\": 100}", "gas: unknown gas"},
+        {"{\"gas\": \"argon\", \"temperature_K\": [300, 310], \"pressure_kPa\": [100]}", "temperature_K and pressure_kPa"},
+        {"{\"gas\": \"argon\", \"temperature_K\": 300}", "pressure_kPa is missing"},
+        {"{\"gas\": \"argon\", \"temperature_K\": [\"300\"], \"pressure_kPa\": [100]}", "temperature_K[0] must be a number"},
+        {"{\"gas\": 18, \"temperature_K\": 300, \"pressure_kPa\": 100}", "gas must be"},
+        {"[1, 2]", "the document must be"},
+        {"{\"gas\": \"argon\", \"temperature_K\": [300", "not valid JSON"},
+    };
+    for (size_t i = 0; i < sizeof bad_gas / sizeof bad_gas[0]; ++i) {
+        Call c = gas(bad_gas[i].input, BIG);
+        CHECK(c.status == VELK_ANALYSIS_INPUT_ERROR && strncmp(c.message, bad_gas[i].message, strlen(bad_gas[i].message)) == 0 &&
+                  c.out[0] == '\0' && c.needed == 0,
+              "gas input %u: status %d, %s", (unsigned)i, c.status, c.message);
+        free(c.out);
+    }
 
     check_threads();
 
