@@ -149,7 +149,10 @@ TEST(DuctBuild, InletOfTheIssue) {
             const Term &t = m.terms[k];
             EXPECT_NEAR(m.u_terms[k].u, std::fabs(t.shift) * t.u_formula, 1e-18) << t.key;
             if (t.u_formula > 0 && t.shift != 0) {
-                EXPECT_EQ(m.u_terms[k].dominant, "formula");
+                const std::string named = t.key == "duct_inlet_end"     ? "unflanged end formula"
+                                          : t.key == "duct_inlet_steps" ? "step formula"
+                                                                        : "entrance formula";
+                EXPECT_EQ(m.u_terms[k].dominant, named);
             }
         }
     }
