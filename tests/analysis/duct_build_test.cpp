@@ -13,6 +13,7 @@
 #include "constants.hpp"
 #include "document.hpp"
 #include "errors.hpp"
+#include "velk/velk.hpp"
 
 namespace {
 
@@ -89,6 +90,74 @@ TEST(DuctBuild, RadiatingEndsInTheirLowFrequencyLimits) {
     const std::complex<double> zi = far_end_impedance(d, g, f) / zc;
     EXPECT_NEAR(zi.real(), 0.5, 1e-14);
     EXPECT_NEAR(zi.imag(), -2.0, 1e-14);
+}
+
+// A cavity with its wall's thermal boundary layer against the exact
+// (Kirchhoff) compressibility of gas in a long cylinder of radius R:
+// C/C0 = 1 + (gamma - 1) F(R kt), F(z) = 2 J1(z)/(z J0(z)), kt = (1 - i)/dt,
+// the library's boundary-layer function.  With V = pi R^2 L and A = 2 pi R L
+// (the ends left out) the formula is its first term in dt/R: they agree to
+// about dt/R of the correction.
+TEST(DuctBuild, TerminatingVolumeWithThermalLossesAgreesWithTheExactCylinder) {
+    const Input in = read_input(inlet_budget(100.0, json::object()));
+    const Gas g = in.gas;
+    Duct d = in.ducts[0];
+    d.end = DuctEnd::volume;
+    const double length = 100.0;  // mm
+    for (const double radius : {2.0, 5.0, 20.0}) {  // mm
+        for (const double f : {500.0, 5000.0}) {
+            d.end_volume = pi() * radius * radius * length * 1e-3;  // cm3
+            d.end_area = 0.0;
+            const std::complex<double> adiabatic = far_end_impedance(d, g, f);
+            d.end_area = 2.0 * pi() * radius * length * 1e-2;  // cm2
+            const std::complex<double> lossy = far_end_impedance(d, g, f);
+            const double dt = velk::thermal_penetration(g.kappa, g.rho, g.cp, f);
+            const std::complex<double> kt = std::complex<double>(1.0, -1.0) / dt;
+            const std::complex<double> exact =
+                (g.gamma - 1.0) * velk::boundary_layer_function(1e-3 * radius * kt);
+            const std::complex<double> formula = adiabatic / lossy - 1.0;
+            EXPECT_LT(std::abs(formula / exact - 1.0), dt / (1e-3 * radius))
+                << "R = " << radius << " mm, f = " << f << " Hz";
+            EXPECT_GT(lossy.real(), 0.0);  // the wall takes energy
+        }
+    }
+}
+
+// A measured far end: linear in f between rows, a row's own values at its
+// frequency, an error naming the table outside it; a flat table is the
+// impedance end of the same value, bit for bit.
+TEST(DuctBuild, MeasuredImpedanceInterpolatedInItsTable) {
+    const json table = {{{"frequency_Hz", 1000.0}, {"real", 0.2}, {"imag", -1.0}},
+                        {{"frequency_Hz", 3000.0}, {"real", 0.6}, {"imag", 1.0}},
+                        {{"frequency_Hz", 9000.0}, {"real", 0.6}, {"imag", 1.0}}};
+    const Input in = read_input(inlet_budget(100.0, {{"end", "measured"}, {"end_impedance_table", table}}));
+    const Duct &d = in.ducts[0];
+    const double r = 0.0015, zc = in.gas.rho * in.gas.c / (pi() * r * r);
+    const struct {
+        double f, x, y;
+    } cases[] = {{1000.0, 0.2, -1.0}, {2000.0, 0.4, 0.0}, {2500.0, 0.5, 0.5}, {3000.0, 0.6, 1.0}, {9000.0, 0.6, 1.0}};
+    for (const auto &c : cases) {
+        const std::complex<double> z = far_end_impedance(d, in.gas, c.f) / zc;
+        EXPECT_NEAR(z.real(), c.x, 1e-15) << c.f;
+        EXPECT_NEAR(z.imag(), c.y, 1e-15) << c.f;
+    }
+    for (const double f : {999.0, 9000.5}) {
+        try {
+            far_end_impedance(d, in.gas, f);
+            ADD_FAILURE() << "accepted " << f << " Hz";
+        } catch (const InputError &e) {
+            EXPECT_NE(std::string(e.what()).find("end_impedance_table of duct inlet covers 1000 Hz to 9000 Hz"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    // The budget's mode (0,2) near 5.8 kHz lies in the flat part.
+    const Budget measured = compute(read_input(inlet_budget(100.0, {{"end", "measured"}, {"end_impedance_table", table}})));
+    const Budget given = compute(read_input(
+        inlet_budget(100.0, {{"end", "impedance"}, {"end_impedance_real", 0.6}, {"end_impedance_imag", 1.0}})));
+    const Term &a = *term(measured.modes[0], "duct_inlet_end"), &b = *term(given.modes[0], "duct_inlet_end");
+    EXPECT_EQ(a.shift, b.shift);
+    EXPECT_EQ(a.half_width, b.half_width);
 }
 
 // The step's end correction: the flanged opening's as the ratio goes to 0
@@ -188,6 +257,23 @@ TEST(DuctBuild, ReaderNamesTheField) {
         {{{"end", "impedance"}, {"end_impedance_real", -0.1}}, "ducts[0].end_impedance_real must not be negative"},
         {{{"step_inertance", "yes"}}, "ducts[0].step_inertance must be true or false"},
         {{{"entrance_correction", 1}}, "ducts[0].entrance_correction must be true or false"},
+        {{{"end", "volume"}, {"end_volume_cm3", 1.0}, {"end_area_cm2", 0.0}}, "ducts[0].end_area_cm2 must be positive"},
+        {{{"end", "closed"}, {"end_area_cm2", 1.0}}, "unknown field ducts[0].end_area_cm2"},
+        {{{"end", "measured"}}, "missing field ducts[0].end_impedance_table"},
+        {{{"end", "measured"}, {"end_impedance_table", {{{"frequency_Hz", 1.0}, {"real", 0.0}, {"imag", 0.0}}}}},
+         "ducts[0].end_impedance_table must list at least two rows"},
+        {{{"end", "measured"},
+          {"end_impedance_table", {{{"frequency_Hz", 2.0}, {"real", 0.0}, {"imag", 0.0}},
+                                   {{"frequency_Hz", 2.0}, {"real", 0.0}, {"imag", 0.0}}}}},
+         "ducts[0].end_impedance_table[1].frequency_Hz must be above the row before's"},
+        {{{"end", "measured"},
+          {"end_impedance_table", {{{"frequency_Hz", 1.0}, {"real", -0.5}, {"imag", 0.0}},
+                                   {{"frequency_Hz", 2.0}, {"real", 0.0}, {"imag", 0.0}}}}},
+         "ducts[0].end_impedance_table[0].real must not be negative"},
+        {{{"end", "measured"},
+          {"end_impedance_table", {{{"frequency_Hz", 1.0}, {"re", 0.0}, {"imag", 0.0}},
+                                   {{"frequency_Hz", 2.0}, {"real", 0.0}, {"imag", 0.0}}}}},
+         "ducts[0].end_impedance_table[0].real"},
     };
     for (const auto &c : cases) {
         try {
