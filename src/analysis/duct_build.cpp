@@ -46,13 +46,17 @@
 //
 // Uncertainty of each formula, as a fraction of its term (duct_formulas):
 // the radiation ends 5 %, the steps 10 %, the entrance 25 % (the flanged
-// opening for a hole in a curved wall of finite thickness); closed, volume,
-// impedance and measured ends none beyond their inputs'.  These are velk's
-// allowances, set wider than the spread among the published approximations
-// at the ka of laboratory ducts (below 0.5).  Each formula is one source of
-// uncertainty, a relative error of its term common to every duct, state
-// point and mode that use it (a systematic error of the model): the term is
-// scaled by 1 + its duct's error field, zero unless the propagation moves it.
+// opening for a hole in a curved wall of finite thickness: no published
+// correction for it; flanged and unflanged differ by 25 %); closed, volume,
+// impedance and measured ends none beyond their inputs'.  No paper states
+// its formula's accuracy as one number: these are velk's allowances, wider
+// than the spreads measured (docs/model.md: the unflanged fit's 1 - |R|
+// within 1.5 % of Levine and Schwinger's exact integral for ka up to 2, its
+// low-frequency end correction 0.1 % from the integral's 0.6127).  Each
+// formula is one source of uncertainty, a relative error of its term common
+// to every duct, state point and mode that use it (a systematic error of
+// the model): the term is scaled by 1 + its duct's error field, zero unless
+// the propagation moves it.
 #include <cmath>
 #include <complex>
 #include <span>
