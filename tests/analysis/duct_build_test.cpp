@@ -2,17 +2,20 @@
 // low-frequency limits, the step and entrance corrections, the budget terms
 // they make (the inlet in argon), the formulas' uncertainties, and
 // the reader's checks of the new fields.
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "constants.hpp"
 #include "document.hpp"
 #include "errors.hpp"
+#include "reduce.hpp"
 #include "velk/velk.hpp"
 
 namespace {
@@ -283,6 +286,34 @@ TEST(DuctBuild, ReaderNamesTheField) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The built-in examples with the ducts as built: the budget's every duct has
+// its three terms and the formulas are sources of their own; the reduction
+// of the same measurements as the plain example moves T by the terms' effect,
+// and T's budget names the three formulas (printed for the record).
+TEST(DuctBuild, BuiltInExamples) {
+    const Budget b = compute(read_input(parse_document(budget_ducts_example_text())));
+    for (const ModeBudget &m : b.modes)
+        for (const char *key : {"duct_inlet_end", "duct_inlet_steps", "duct_inlet_entrance", "duct_outlet_end",
+                                "duct_outlet_steps", "duct_outlet_entrance"})
+            EXPECT_NE(term(m, key), nullptr) << key;
+    const ReduceInput plain = read_reduce_input(parse_document(reduce_example_text()));
+    const ReduceInput built = read_reduce_input(parse_document(reduce_ducts_example_text()));
+    const Reduction r0 = reduce(plain), r1 = reduce(built);
+    const Uncertain t = propagate(built, r1).back();
+    std::vector<std::string> formulas;
+    for (const Contribution &c : t.budget)
+        if (c.input.ends_with(" formula")) formulas.push_back(c.input);
+    std::sort(formulas.begin(), formulas.end());
+    EXPECT_EQ(formulas, (std::vector<std::string>{"entrance formula", "step formula", "unflanged end formula"}));
+    std::printf("the same data with the ducts as built: T %+.3f ppm, u(T) %.3f ppm\n",
+                (r1.t / r0.t - 1.0) * 1e6, t.u() / r1.t * 1e6);
+    EXPECT_GT(std::fabs(r1.t / r0.t - 1.0), 1e-7);
 }
 
 }  // namespace
