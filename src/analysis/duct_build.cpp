@@ -48,8 +48,8 @@
 // the radiation ends 5 %, the steps 10 %, the entrance 25 % (the flanged
 // opening for a hole in a curved wall of finite thickness: no published
 // correction for it; flanged and unflanged differ by 25 %); closed, volume,
-// impedance and measured ends none beyond their inputs'.  No paper states
-// its formula's accuracy as one number: these are velk's allowances, wider
+// impedance and measured ends none beyond their inputs'.  No stated
+// accuracy of these formulas was found: these are velk's allowances, wider
 // than the spreads measured (docs/model.md: the unflanged fit's 1 - |R|
 // within 1.5 % of Levine and Schwinger's exact integral for ka up to 2, its
 // low-frequency end correction 0.1 % from the integral's 0.6127).  Each

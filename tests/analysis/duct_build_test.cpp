@@ -95,6 +95,27 @@ TEST(DuctBuild, RadiatingEndsInTheirLowFrequencyLimits) {
     EXPECT_NEAR(zi.imag(), -2.0, 1e-14);
 }
 
+// The unflanged end's fit against Levine and Schwinger's exact integrals
+// (radiation_table.inc, 50 digits): its radiation loss 1 - |R| within 1.5 %
+// for ka up to 2 (1.2 % up to 0.3, the laboratory's range), its
+// low-frequency end correction 0.6133 r within 0.1 % of the integral's
+// 0.61270 r.  The spreads that the formula's 5 % allowance covers.
+TEST(DuctBuild, UnflangedEndAgainstTheExactIntegrals) {
+#include "radiation_table.inc"
+    const Input in = read_input(inlet_budget(100.0, {{"end", "unflanged"}}));
+    const Gas &g = in.gas;
+    const Duct &d = in.ducts[0];
+    const double r = 0.0015, zc = g.rho * g.c / (pi() * r * r);
+    for (const auto &row : levine_schwinger_loss) {
+        const double ka = row[0];
+        const std::complex<double> z = far_end_impedance(d, g, ka * g.c / (2.0 * pi() * r)) / zc;
+        const double loss = 1.0 - std::abs((z - 1.0) / (z + 1.0));
+        EXPECT_NEAR(loss / row[1], 1.0, ka <= 0.3 ? 0.012 : 0.015) << "ka = " << ka;
+    }
+    EXPECT_NEAR(radiation_end_correction(DuctEnd::unflanged, 0.0) / levine_schwinger_end_correction, 1.0,
+                1.1e-3);
+}
+
 // A cavity with its wall's thermal boundary layer against the exact
 // (Kirchhoff) compressibility of gas in a long cylinder of radius R:
 // C/C0 = 1 + (gamma - 1) F(R kt), F(z) = 2 J1(z)/(z J0(z)), kt = (1 - i)/dt,
