@@ -375,7 +375,10 @@ PYBIND11_MODULE(_velk, m) {
         if (which == "reduce") return velk::analysis::reduce_example_text();
         if (which == "fit") return velk::analysis::fit_example_text();
         if (which == "budget-reference") return velk::analysis::budget_reference_example_text();
-        throw py::value_error("example must be 'budget', 'reduce', 'fit' or 'budget-reference'");
+        if (which == "budget-ducts") return velk::analysis::budget_ducts_example_text();
+        if (which == "reduce-ducts") return velk::analysis::reduce_ducts_example_text();
+        throw py::value_error(
+            "example must be 'budget', 'reduce', 'fit', 'budget-reference', 'budget-ducts' or 'reduce-ducts'");
     });
 
     // Gas properties (velk::gas) over arrays of states.

@@ -34,8 +34,8 @@ def _input_text(source):
 
 
 def example(which="budget"):
-    """The built-in example input of ``velk budget`` ("budget", "budget-reference") or
-    ``velk reduce`` ("reduce"), as a dict;
+    """The built-in example input of ``velk budget`` ("budget", "budget-reference",
+    "budget-ducts") or ``velk reduce`` ("reduce", "reduce-ducts"), as a dict;
     for "fit" the sweep of ``velk example fit``, as CSV text."""
     text = _velk.example(which)
     return text if which == "fit" else json.loads(text)

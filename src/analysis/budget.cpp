@@ -24,9 +24,10 @@
 // Uncertainties: every input with a standard uncertainty is moved up and down
 // (uncertainty.hpp) and the whole budget computed again; the contribution of
 // each input to each shift term and to the sum adds in quadrature, and the
-// largest contribution names the dominant input.  A term whose formula has a
-// stated accuracy (u_formula, a fraction of the term) adds it as one more
-// independent contribution, named "formula", to the term and to the sum.
+// largest contribution names the dominant input.  A duct formula with a
+// stated accuracy (duct_formulas) is one more source, named after the
+// formula ("unflanged end formula"), that moves its terms by their stated
+// relative uncertainty: in every duct that uses it alike.
 #include <cmath>
 #include <span>
 
@@ -57,13 +58,18 @@ void add_uncertainties(Budget &b) {
         }
         return y;
     };
-    const auto visit = [](Input &in, const FieldVisitor &f) { visit_fields(in, f); };
-    const std::vector<Source> sources = sources_of(b.in.u);
+    const auto visit = [](Input &in, const FieldVisitor &f) {
+        visit_fields(in, f);
+        visit_formula_errors(in.ducts, f);
+    };
+    Uncertainties u = b.in.u;
+    add_formula_uncertainties(b.in.ducts, &u);
+    const std::vector<Source> sources = sources_of(u);
     const auto c = contributions(b.in, sources, visit, outputs);
     std::vector<std::string> names;
     for (const Source &s : sources) names.push_back(s.name);
 
-    const std::vector<std::vector<double>> correlations = correlation_matrix(b.in.u, sources);
+    const std::vector<std::vector<double>> correlations = correlation_matrix(u, sources);
     std::size_t k = 0;
     const auto spreads = [&](std::size_t count) {
         std::vector<Spread> s(count);
@@ -79,15 +85,6 @@ void add_uncertainties(Budget &b) {
         }
         return s;
     };
-    // The formula's own part of a term's spread s, x the term's value; its
-    // square is added to *sum2.
-    const auto formula = [](Spread &s, double x, double u_formula, double *sum2) {
-        const double uf = std::fabs(x) * u_formula;
-        if (uf == 0.0) return;
-        s.u = std::hypot(s.u, uf);
-        if (uf > s.largest) s.dominant = "formula", s.largest = uf;
-        *sum2 += uf * uf;
-    };
     for (ModeBudget &m : b.modes) {
         m.u_terms = spreads(m.terms.size() + 1);
         m.u_shift = m.u_terms.back();
@@ -95,27 +92,7 @@ void add_uncertainties(Budget &b) {
         m.u_half_width_terms = spreads(m.terms.size() + 1);
         m.u_half_width = m.u_half_width_terms.back();
         m.u_half_width_terms.pop_back();
-        double shift2 = 0, width2 = 0, largest_shift = 0, largest_width = 0;
-        for (std::size_t j = 0; j < m.terms.size(); ++j) {
-            const Term &t = m.terms[j];
-            formula(m.u_terms[j], t.shift, t.u_formula, &shift2);
-            formula(m.u_half_width_terms[j], t.half_width, t.u_formula, &width2);
-            largest_shift = std::fmax(largest_shift, std::fabs(t.shift) * t.u_formula);
-            largest_width = std::fmax(largest_width, std::fabs(t.half_width) * t.u_formula);
-        }
-        // The sums: every term's formula an independent source.
-        if (shift2 > 0) m.u_shift.u = std::sqrt(m.u_shift.u * m.u_shift.u + shift2);
-        if (width2 > 0) m.u_half_width.u = std::sqrt(m.u_half_width.u * m.u_half_width.u + width2);
-        if (largest_shift > m.u_shift.largest) m.u_shift.dominant = "formula";
-        if (largest_width > m.u_half_width.largest) m.u_half_width.dominant = "formula";
     }
-}
-
-bool has_formula_uncertainty(const Budget &b) {
-    for (const ModeBudget &m : b.modes)
-        for (const Term &t : m.terms)
-            if (t.u_formula > 0) return true;
-    return false;
 }
 
 }  // namespace
@@ -202,7 +179,9 @@ ModeBudget mode_budget(const Gas &g, const Resonator &r, const std::vector<Duct>
 
 Budget compute(const Input &in) {
     Budget b = compute_values(in);
-    if (!in.u.empty() || has_formula_uncertainty(b)) add_uncertainties(b);
+    Uncertainties u = in.u;
+    add_formula_uncertainties(in.ducts, &u);
+    if (!u.empty()) add_uncertainties(b);
     return b;
 }
 

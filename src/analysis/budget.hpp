@@ -44,7 +44,13 @@ struct Resonator {
 };
 
 // The far end of a duct (duct_build.cpp).
-enum class DuctEnd { open, unflanged, flanged, closed, volume, impedance };
+enum class DuctEnd { open, unflanged, flanged, closed, volume, impedance, measured };
+
+// One row of a measured far-end impedance: frequency, Hz, and the impedance
+// over rho c/S of the last section, x + i y.
+struct ImpedanceRow {
+    double f, x, y;
+};
 
 struct Duct {
     std::string name;
@@ -52,10 +58,33 @@ struct Duct {
     std::vector<double> l;  // section lengths, mm
     DuctEnd end = DuctEnd::open;  // open: perfect pressure release
     double end_volume = 0;        // cm3, of a DuctEnd::volume
+    double end_area = 0;          // cm2, its wall area (0: an adiabatic cavity)
     double end_real = 0, end_imag = 0;  // of a DuctEnd::impedance, over rho c/S of the last section
+    std::vector<ImpedanceRow> end_table;  // of a DuctEnd::measured, frequencies ascending
     bool steps = false;     // the inertance of each step between sections
     bool entrance = false;  // the end correction where section 1 opens into the resonator
+    // The relative errors of the end, step and entrance formulas: zero; the
+    // propagation and the Monte Carlo draw move them by each formula's
+    // standard uncertainty (duct_formulas).
+    double end_error = 0, steps_error = 0, entrance_error = 0;
 };
+
+// A formula of a duct as built whose accuracy is stated: the source of
+// uncertainty it makes (one per formula, shared by every duct, state point
+// and mode that use it), the term's key after "duct_NAME_", its relative
+// standard uncertainty and the duct's field that carries its error.
+struct DuctFormula {
+    const char *source;
+    const char *term;
+    double u;
+    double Duct::*error;
+};
+std::vector<DuctFormula> duct_formulas(const Duct &d);
+
+// Visits the formulas' errors of every duct ("ducts[k].end_formula", ...),
+// and the uncertainties that make them sources, added to *u.
+void visit_formula_errors(std::vector<Duct> &ducts, const FieldVisitor &f);
+void add_formula_uncertainties(const std::vector<Duct> &ducts, Uncertainties *u);
 
 struct Microphone {
     std::string name;

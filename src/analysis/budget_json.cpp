@@ -5,6 +5,7 @@
 #include "constants.hpp"
 #include "gas_model.hpp"
 #include "json_fields.hpp"
+#include "numbers.hpp"
 
 namespace velk::analysis {
 namespace json_input {
@@ -37,14 +38,36 @@ bool flag(Fields &f, const std::string &key) {
     return v->get<bool>();
 }
 
+// A measured far end's table: at least two rows {"frequency_Hz", "real",
+// "imag"}, frequencies positive and ascending, real parts not negative.
+std::vector<ImpedanceRow> read_impedance_table(Fields &f) {
+    const std::string where = f.path("end_impedance_table");
+    const json &t = need_array(f.need("end_impedance_table"), where);
+    if (t.size() < 2) throw InputError(where + " must list at least two rows, not " + std::to_string(t.size()));
+    std::vector<ImpedanceRow> rows;
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        Fields row(t[k], at(where, k));
+        const Rule any = [](double) -> const char * { return nullptr; };
+        ImpedanceRow r{row.number("frequency_Hz", positive), row.number("real", non_negative),
+                       row.number("imag", any)};
+        row.done();
+        if (!rows.empty() && !(r.f > rows.back().f))
+            throw InputError(row.path("frequency_Hz") + " must be above the row before's, not " +
+                             round_trip(r.f));
+        rows.push_back(r);
+    }
+    return rows;
+}
+
 // The duct as built: "end" (open, unflanged, flanged, closed, volume,
-// impedance; open when absent) with the numbers it needs, "step_inertance"
-// and "entrance_correction".
+// impedance, measured; open when absent) with the numbers it needs,
+// "step_inertance" and "entrance_correction".
 void read_duct_build(Fields &f, Duct &d) {
     static const std::pair<const char *, DuctEnd> ends[] = {
         {"open", DuctEnd::open},     {"unflanged", DuctEnd::unflanged},
         {"flanged", DuctEnd::flanged}, {"closed", DuctEnd::closed},
         {"volume", DuctEnd::volume}, {"impedance", DuctEnd::impedance},
+        {"measured", DuctEnd::measured},
     };
     if (const json *e = f.find("end")) {
         const std::string where = f.path("end");
@@ -55,12 +78,12 @@ void read_duct_build(Fields &f, Duct &d) {
             if (name == text) d.end = end, known = true;
         if (!known)
             throw InputError(where + " must be one of open, unflanged, flanged, closed, volume, "
-                             "impedance, not " + shown(*e));
+                             "impedance, measured, not " + shown(*e));
     }
     for (const schema::Field<Duct> &field : schema::duct_end_fields) {
-        const bool wanted = field.member == &Duct::end_volume ? d.end == DuctEnd::volume
-                                                              : d.end == DuctEnd::impedance;
-        if (!wanted) continue;  // left unread: present, it is an unknown field
+        const bool volume = field.member == &Duct::end_volume || field.member == &Duct::end_area;
+        if (!(volume ? d.end == DuctEnd::volume : d.end == DuctEnd::impedance))
+            continue;  // left unread: present, it is an unknown field
         const schema::Check check = field.check;
         const Rule rule = [check](double v) { return schema::violation(check, v); };
         if (field.member == &Duct::end_volume) {
@@ -70,6 +93,7 @@ void read_duct_build(Fields &f, Duct &d) {
             d.*field.member = v ? f.value(*v, f.path(field.key), rule) : 0.0;
         }
     }
+    if (d.end == DuctEnd::measured) d.end_table = read_impedance_table(f);
     d.steps = flag(f, "step_inertance");
     d.entrance = flag(f, "entrance_correction");
 }

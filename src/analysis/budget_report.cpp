@@ -69,9 +69,15 @@ std::string table_report(const Budget &b) {
         for (std::size_t k = 0; k < d.r.size(); ++k)
             out << (k ? "," : "") << " radius " << g(d.r[k]) << " mm length " << g(d.l[k]) << " mm";
         static const char *const ends[] = {"open", "unflanged", "flanged", "closed", "volume",
-                                           "impedance"};
+                                           "impedance", "measured impedance"};
         if (d.end != DuctEnd::open) out << "; far end " << ends[static_cast<int>(d.end)];
-        if (d.end == DuctEnd::volume) out << " " << g(d.end_volume) << " cm3";
+        if (d.end == DuctEnd::volume) {
+            out << " " << g(d.end_volume) << " cm3";
+            if (d.end_area > 0) out << " with " << g(d.end_area) << " cm2 of wall";
+        }
+        if (d.end == DuctEnd::measured && !d.end_table.empty())
+            out << " (" << d.end_table.size() << " rows, " << g(d.end_table.front().f) << " Hz to "
+                << g(d.end_table.back().f) << " Hz)";
         if (d.end == DuctEnd::impedance)
             out << " (" << g(d.end_real) << ", " << g(d.end_imag) << ") rho c/S";
         if (d.steps) out << "; step inertances";

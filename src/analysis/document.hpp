@@ -28,6 +28,9 @@ const std::string &reduce_example_text();
 const std::string &fit_example_text();  // a sweep (CSV) for velk fit
 // The budget example with the gas's properties from the reference models.
 const std::string &budget_reference_example_text();
+// The budget and the reduction examples with their ducts as built.
+const std::string &budget_ducts_example_text();
+const std::string &reduce_ducts_example_text();
 
 namespace json_input {
 // Parts shared by the two documents.  The resonator's radius is read only

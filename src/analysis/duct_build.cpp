@@ -22,8 +22,19 @@
 //              ka, Z -> Zc ((ka)^2/4 + 0.6133 i ka) and Zc ((ka)^2/2 +
 //              0.8216 i ka);
 //   closed     a rigid end (a closed valve);
-//   volume     a cavity of volume V, adiabatic: Z = rho c^2/(i omega V);
-//   impedance  Z = Zc (x + i y), x and y given.
+//   volume     a cavity of volume V: Z = 1/(i omega C) with the compliance
+//              C = V/(rho c^2) adiabatic, or, given the cavity's wall area
+//              A, C = V/(rho c^2) (1 + (gamma - 1) (1 - i) dt A/(2V)), dt the
+//              thermal penetration length: the isothermal layer at the wall
+//              (the wall's thermal admittance of M. R. Moldover, J. B. Mehl
+//              and M. Greenspan, J. Acoust. Soc. Am. 79, 253-272 (1986),
+//              integrated over the cavity's wall at uniform pressure), for a
+//              cavity small against the wavelength with dt much below V/A;
+//   impedance  Z = Zc (x + i y), x and y given;
+//   measured   Z = Zc (x(f) + i y(f)) from a table of (f, x, y): x and y
+//              each linear in f between the two rows around f (a row's
+//              frequency gives its values exactly); outside the table's
+//              frequencies an input error.
 // A step between sections of radii r1 and r2 (rs the smaller, alpha =
 // rs/max): the series inertance i omega rho d/(pi rs^2), end correction
 //   d = 0.82 (1 - 1.35 alpha + 0.31 alpha^3) rs, taken as zero where that is
@@ -33,18 +44,27 @@
 // i omega rho (0.8216 r1)/(pi r1^2) (Norris and Sheng, the low-frequency
 // limit), standing in for the opening in the curved wall.
 //
-// Uncertainty of each formula, as a fraction of its term: the radiation
-// ends 5 %, the steps 10 %, the entrance 25 % (the flanged opening for a
-// hole in a curved wall of finite thickness); closed, volume and impedance
-// ends none beyond their inputs'.  These are velk's allowances, set wider
-// than the spread among the published approximations at the ka of
-// laboratory ducts (below 0.5).
+// Uncertainty of each formula, as a fraction of its term (duct_formulas):
+// the radiation ends 5 %, the steps 10 %, the entrance 25 % (the flanged
+// opening for a hole in a curved wall of finite thickness: no published
+// correction for it; flanged and unflanged differ by 25 %); closed, volume,
+// impedance and measured ends none beyond their inputs'.  No stated
+// accuracy of these formulas was found: these are velk's allowances, wider
+// than the spreads measured (docs/model.md: the unflanged fit's 1 - |R|
+// within 1.5 % of Levine and Schwinger's exact integral for ka up to 2, its
+// low-frequency end correction 0.1 % from the integral's 0.6127).  Each
+// formula is one source of uncertainty, a relative error of its term common
+// to every duct, state point and mode that use it (a systematic error of
+// the model): the term is scaled by 1 + its duct's error field, zero unless
+// the propagation moves it.
 #include <cmath>
 #include <complex>
 #include <span>
 
 #include "budget.hpp"
 #include "constants.hpp"
+#include "errors.hpp"
+#include "numbers.hpp"
 
 namespace velk::analysis {
 namespace {
@@ -69,7 +89,50 @@ Radiation radiation(DuctEnd end, double ka) {
             0.8216 / (1.0 + b * b / (1.0 + b))};
 }
 
+// The measured impedance over Zc at f, linear in f between the table's rows.
+std::complex<double> measured_impedance(const Duct &d, double f) {
+    const std::vector<ImpedanceRow> &t = d.end_table;
+    if (t.empty() || !(f >= t.front().f && f <= t.back().f))
+        throw InputError("the end_impedance_table of duct " + d.name + " covers " +
+                         (t.empty() ? std::string("no frequency")
+                                    : round_trip(t.front().f) + " Hz to " + round_trip(t.back().f) + " Hz") +
+                         ", not " + round_trip(f) + " Hz");
+    std::size_t k = 1;
+    while (k < t.size() && t[k].f < f) ++k;
+    if (k == t.size() || t[k].f == f) {
+        const ImpedanceRow &row = t[k == t.size() ? k - 1 : k];
+        return {row.x, row.y};
+    }
+    const ImpedanceRow &lo = t[k - 1], &hi = t[k];
+    const double w = (f - lo.f) / (hi.f - lo.f);
+    return {lo.x + w * (hi.x - lo.x), lo.y + w * (hi.y - lo.y)};
+}
+
 }  // namespace
+
+std::vector<DuctFormula> duct_formulas(const Duct &d) {
+    std::vector<DuctFormula> out;
+    if (d.end == DuctEnd::unflanged) out.push_back({"unflanged end formula", "end", 0.05, &Duct::end_error});
+    if (d.end == DuctEnd::flanged) out.push_back({"flanged end formula", "end", 0.05, &Duct::end_error});
+    if (d.steps && d.r.size() > 1) out.push_back({"step formula", "steps", 0.10, &Duct::steps_error});
+    if (d.entrance) out.push_back({"entrance formula", "entrance", 0.25, &Duct::entrance_error});
+    return out;
+}
+
+void visit_formula_errors(std::vector<Duct> &ducts, const FieldVisitor &f) {
+    for (std::size_t k = 0; k < ducts.size(); ++k)
+        for (const DuctFormula &x : duct_formulas(ducts[k]))
+            f(at("ducts", k) + "." + x.term + "_formula", ducts[k].*x.error);
+}
+
+void add_formula_uncertainties(const std::vector<Duct> &ducts, Uncertainties *u) {
+    for (std::size_t k = 0; k < ducts.size(); ++k)
+        for (const DuctFormula &x : duct_formulas(ducts[k])) {
+            const std::string path = at("ducts", k) + "." + x.term + "_formula";
+            (*u)[path] = x.u;
+            u->shared[path] = x.source;
+        }
+}
 
 double step_end_correction(double r1, double r2) {
     const double rs = std::fmin(r1, r2), alpha = rs / std::fmax(r1, r2);
@@ -89,8 +152,15 @@ std::complex<double> far_end_impedance(const Duct &d, const Gas &g, double f) {
             const zc refl = -rad.r_mag * std::exp(zc(0.0, -2.0 * k * rad.l_over_r * r));
             return zc0 * (1.0 + refl) / (1.0 - refl);
         }
-        case DuctEnd::volume: return zc(0.0, -g.rho * g.c * g.c / (omega * 1e-6 * d.end_volume));
+        case DuctEnd::volume: {
+            const double v = 1e-6 * d.end_volume, c0 = v / (g.rho * g.c * g.c);
+            if (!(d.end_area > 0)) return zc(0.0, -1.0 / (omega * c0));
+            const double dt = velk::thermal_penetration(g.kappa, g.rho, g.cp, f);
+            const double e = (g.gamma - 1.0) * dt * (1e-4 * d.end_area) / (v + v);
+            return 1.0 / (zc(0.0, omega) * (c0 * zc(1.0 + e, -e)));
+        }
         case DuctEnd::impedance: return zc0 * zc(d.end_real, d.end_imag);
+        case DuctEnd::measured: return zc0 * measured_impedance(d, f);
         default: return 0.0;
     }
 }
@@ -102,11 +172,14 @@ std::vector<Term> duct_terms(const Duct &d, const Gas &g, double a, double f, st
     std::vector<Term> terms;
     velk::Perturbation last = velk::duct_perturbation(r, l, gas, a, f, n);
     terms.push_back({"duct_" + d.name, "duct " + d.name, last.df, last.g});
-    const auto add = [&](const velk::DuctEnds &ends, const std::string &key,
-                         const std::string &label, double u) {
+    const std::vector<DuctFormula> formulas = duct_formulas(d);
+    const auto add = [&](const velk::DuctEnds &ends, const std::string &key) {
         const velk::Perturbation p = velk::duct_perturbation(r, l, gas, a, f, n, ends);
-        terms.push_back({"duct_" + d.name + "_" + key, "duct " + d.name + " " + label,
-                         p.df - last.df, p.g - last.g, u});
+        double u = 0, scale = 1;
+        for (const DuctFormula &x : formulas)
+            if (key == x.term) u = x.u, scale = 1.0 + d.*x.error;
+        terms.push_back({"duct_" + d.name + "_" + key, "duct " + d.name + " " + key,
+                         (p.df - last.df) * scale, (p.g - last.g) * scale, u});
         last = p;
     };
 
@@ -118,8 +191,7 @@ std::vector<Term> duct_terms(const Duct &d, const Gas &g, double a, double f, st
             ends.far = velk::DuctEnds::Far::load;
             ends.load = far_end_impedance(d, g, f);
         }
-        const bool radiating = d.end == DuctEnd::unflanged || d.end == DuctEnd::flanged;
-        add(ends, "end", "end", radiating ? 0.05 : 0.0);
+        add(ends, "end");
     }
     std::vector<velk::complex> joint(d.r.size(), velk::complex(0.0, 0.0));
     const auto inertance = [&](double rs_mm, double d_mm) {
@@ -130,12 +202,12 @@ std::vector<Term> duct_terms(const Duct &d, const Gas &g, double a, double f, st
         for (std::size_t j = 1; j < d.r.size(); ++j)
             joint[j] = inertance(std::fmin(d.r[j - 1], d.r[j]), step_end_correction(d.r[j - 1], d.r[j]));
         ends.joint = joint;
-        add(ends, "steps", "steps", 0.10);
+        add(ends, "steps");
     }
     if (d.entrance) {
         joint[0] = inertance(d.r[0], 0.8216 * d.r[0]);
         ends.joint = joint;
-        add(ends, "entrance", "entrance", 0.25);
+        add(ends, "entrance");
     }
     return terms;
 }

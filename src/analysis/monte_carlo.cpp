@@ -1,5 +1,6 @@
 // The Monte Carlo check of the reduction's uncertainty (GUM Supplement 1):
-// every uncertain input drawn from a normal distribution with a seeded,
+// every source of uncertainty (an uncertain input, a duct formula's stated
+// accuracy) drawn from a normal distribution with a seeded,
 // platform-independent generator, the reduction repeated with the isotherm's
 // weights of the unperturbed reduction, and the mean, standard deviation and
 // 95 % interval of the result.
@@ -52,8 +53,9 @@ MonteCarlo monte_carlo(const ReduceInput &in, const Reduction &r, std::size_t tr
     Normal normal(seed);
     ReduceInput base = in;
     base.u.clear();
-    const std::vector<Source> sources = sources_of(in.u);
-    const std::vector<std::vector<double>> l = cholesky(correlation_matrix(in.u, sources));
+    const Uncertainties u = uncertainty_sources(in);
+    const std::vector<Source> sources = sources_of(u);
+    const std::vector<std::vector<double>> l = cholesky(correlation_matrix(u, sources));
     std::map<std::string, std::size_t> source_of;  // field path -> its source
     for (std::size_t i = 0; i < sources.size(); ++i)
         for (const auto &field : sources[i].fields) source_of[field.first] = i;
@@ -67,9 +69,9 @@ MonteCarlo monte_carlo(const ReduceInput &in, const Reduction &r, std::size_t tr
             for (std::size_t j = 0; j <= i; ++j) z[i] += l[i][j] * e[j];
         }
         ReduceInput x = base;
-        visit_fields(x, [&](const std::string &path, double &v) {
+        visit_sources(x, [&](const std::string &path, double &v) {
             const auto it = source_of.find(path);
-            if (it != source_of.end()) v += in.u.at(path) * z[it->second];
+            if (it != source_of.end()) v += u.at(path) * z[it->second];
         });
         // The measurement scatter (unless the frequencies' uncertainties are
         // stated, and drawn above).

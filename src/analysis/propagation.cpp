@@ -1,5 +1,6 @@
 // Step 4 of the reduction (reduce.hpp): the uncertainties of its results.
-// Every source of uncertainty is moved up and down (uncertainty.hpp) and the
+// Every source of uncertainty (uncertainty_sources: the inputs' and the duct
+// formulas') is moved up and down (uncertainty.hpp) and the
 // whole reduction run again with the isotherm's weights of the unperturbed
 // reduction; the contributions add in quadrature, and the statistical part is
 // combined with them; then the effective degrees of freedom and the coverage
@@ -63,11 +64,12 @@ std::vector<Uncertain> propagate(const ReduceInput &in, const Reduction &r) {
 
     ReduceInput plain = in;
     plain.u.clear();
-    const auto visit = [](ReduceInput &x, const FieldVisitor &f) { visit_fields(x, f); };
-    const std::vector<Source> sources = sources_of(in.u);
+    const auto visit = [](ReduceInput &x, const FieldVisitor &f) { visit_sources(x, f); };
+    const Uncertainties u = uncertainty_sources(in);
+    const std::vector<Source> sources = sources_of(u);
     const auto c = contributions(plain, sources, visit,
                                  [&r](const ReduceInput &x) { return outputs_of(reduce(x, &r)); });
-    const std::vector<std::vector<double>> correlations = correlation_matrix(in.u, sources);
+    const std::vector<std::vector<double>> correlations = correlation_matrix(u, sources);
     for (std::size_t i = 0; i < sources.size(); ++i)
         for (std::size_t k = 0; k < out.size(); ++k)
             if (c[i][k] != 0) out[k].budget.push_back({sources[i].name, c[i][k]});

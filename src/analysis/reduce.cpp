@@ -103,6 +103,17 @@ void visit_fields(ReduceInput &in, const FieldVisitor &f) {
     if (in.t_known) f("isotherm.temperature_K", *in.t_known);
 }
 
+Uncertainties uncertainty_sources(const ReduceInput &in) {
+    Uncertainties u = in.u;
+    add_formula_uncertainties(in.ducts, &u);
+    return u;
+}
+
+void visit_sources(ReduceInput &in, const FieldVisitor &f) {
+    visit_fields(in, f);
+    visit_formula_errors(in.ducts, f);
+}
+
 Reduction reduce(const ReduceInput &in, const Reduction *weights_of) {
     check(in);
     Reduction r{};

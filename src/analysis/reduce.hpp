@@ -41,8 +41,8 @@
 //     The propagation keeps the weights of the unperturbed reduction.
 //     A0 = gamma0 R T / M gives T with the exact SI gas constant, or R and
 //     k_B when T is given.
-//  4. Uncertainties: every source of uncertainty (an input, or a field shared
-//     by the state points) is propagated through the whole reduction by
+//  4. Uncertainties: every source of uncertainty (an input, a field shared
+//     by the state points, or a duct formula's stated accuracy) is propagated through the whole reduction by
 //     central differences (uncertainty.hpp), and combined in quadrature with
 //     the statistical part.  Effective degrees of freedom by
 //     Welch-Satterthwaite, nu_eff = u^4 / (u_stat^4 / nu) (the inputs'
@@ -110,6 +110,13 @@ struct ReduceInput {
 
 // Every numeric field with its path.
 void visit_fields(ReduceInput &in, const FieldVisitor &f);
+
+// The sources of uncertainty that step 4 propagates and draws: the input's,
+// and the stated accuracy of each duct formula the input uses (one source per
+// formula, a relative error common to every duct, state point and mode;
+// add_formula_uncertainties); visit_sources visits the fields of both.
+Uncertainties uncertainty_sources(const ReduceInput &in);
+void visit_sources(ReduceInput &in, const FieldVisitor &f);
 
 struct TmResult {
     std::int32_t n;

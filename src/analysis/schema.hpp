@@ -108,10 +108,12 @@ inline constexpr Field<Section> section_fields[] = {
 };
 
 // The numbers of a duct's far end, read where its "end" asks for them: the
-// volume of a "volume" end, the impedance of an "impedance" end over rho c/S
-// of the last section (a passive end: real part not negative).
+// volume of a "volume" end and its wall area (absent: adiabatic), the
+// impedance of an "impedance" end over rho c/S of the last section (a passive
+// end: real part not negative).
 inline constexpr Field<Duct> duct_end_fields[] = {
     {"end_volume_cm3", &Duct::end_volume, Check::positive, "volume at the far end"},
+    {"end_area_cm2", &Duct::end_area, Check::positive, "wall area of the far-end volume"},
     {"end_impedance_real", &Duct::end_real, Check::non_negative, "far-end impedance over rho c/S, real part"},
     {"end_impedance_imag", &Duct::end_imag, Check::any, "far-end impedance over rho c/S, imaginary part"},
 };

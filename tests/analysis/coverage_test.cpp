@@ -8,7 +8,11 @@
 //  - the standard deviation of (T - T_true)/u(T) lies between 0.85 and 1.15.
 // Scenarios: (a) acoustic scatter only; (b) per-point pressure errors only;
 // (c) a thermal conductivity with one common relative error (shared);
-// (d) all of them; (e) three points for two isotherm terms, and for three.
+// (d) all of them; (e) three points for two isotherm terms, and for three;
+// (f) the ducts as built (unflanged ends, steps, entrances), whose true terms
+// differ from the formulas by one relative error per formula, drawn with the
+// formula's stated uncertainty for each dataset and common to both ducts,
+// every point and mode, with a small acoustic scatter.
 //
 // The truth: argon at 273.16 K (M = 39.948 g/mol, gamma0 = 5/3, exact SI R),
 // c^2 = A0 (1 + beta_a n + gamma_a n^2) with n = p/(R T), beta_a = 5 cm3/mol,
@@ -51,6 +55,7 @@ struct Scenario {
     double acoustic_ppm;   // standard deviation of each mode's frequency
     double pressure_rel;   // of each point's pressure, independent
     double kappa_rel;      // of the thermal conductivity, common to all points
+    bool duct_formulas = false;  // the ducts as built, their true terms off the formulas
 };
 
 class Generator {
@@ -73,6 +78,19 @@ public:
         in.res.a = 50.0012;
         in.ducts = base.ducts;
         in.mics = base.mics;
+        std::vector<Duct> truth = in.ducts;
+        if (s.duct_formulas) {
+            for (Duct &d : in.ducts) {
+                d.end = DuctEnd::unflanged;
+                d.steps = d.entrance = true;
+            }
+            truth = in.ducts;
+            // One error per formula, the same in every duct that uses it.
+            for (const DuctFormula &f : duct_formulas(in.ducts.front())) {
+                const double e = f.u * normal();
+                for (Duct &d : truth) d.*f.error = e;
+            }
+        }
         in.terms = s.terms;
         const double r = exact_gas_constant;
         const double a0 = gamma0 * r * t_true / molar_mass;
@@ -90,7 +108,7 @@ public:
             const Wall w = wall_properties(g, in.res);
             StatePoint sp{t_true, p, rho, cp / cv, eta_true, kappa_true, cp, cv, {}};
             for (std::int32_t n = 2; n <= 8; ++n) {
-                const ModeBudget b = mode_budget(g, in.res, in.ducts, in.mics, w, {}, n);
+                const ModeBudget b = mode_budget(g, in.res, truth, in.mics, w, {}, n);
                 sp.modes.push_back({n, b.f_pred * (1.0 + 1e-6 * s.acoustic_ppm * normal()), b.g_pred});
             }
             const std::string path = at("state_points", k);
@@ -184,6 +202,44 @@ TEST(Coverage, EveryInput) {
 TEST(Coverage, FewPoints) {
     check({"(e) 3 points, 2 terms", {100, 300, 500}, {0, 1}, 0.5, 0, 0}, 5);
     check({"(e) 3 points, 3 terms", {100, 300, 500}, {0, 1, 2}, 0.5, 0, 0}, 6);
+}
+
+// (f) without acoustic scatter: T's error is then the formulas' alone, and
+// the inputs' part of u(T), which holds the formulas' sources only, covers it
+// at the stated rate.  The pooled scatter of the modes also sees the errors,
+// as far as they differ from mode to mode, so that the combined u (inputs and
+// statistical part) covers more than it states: a conservative double count
+// of that part of a model error, printed, and checked not to fall short.
+TEST(Coverage, DuctFormulas) {
+    Scenario s{"(f) duct formulas", six, {0, 1, 2}, 0.0, 0, 0};
+    s.duct_formulas = true;
+    std::ifstream f(VELK_REDUCE_EXAMPLE);
+    const ReduceInput base = read_reduce_input(nlohmann::json::parse(f));
+    Generator gen(8);
+    const int n = datasets_per_scenario();
+    int within_u = 0, within_expanded = 0, within_combined = 0;
+    double sum_z2 = 0;
+    for (int d = 0; d < n; ++d) {
+        const ReduceInput in = gen.dataset(s, base);
+        const Reduction r = reduce(in);
+        const Uncertain t = propagate(in, r).back();
+        ASSERT_EQ(t.budget.size(), 3u);  // the three formulas, each once for both ducts
+        const double z = (r.t - t_true) / t.u_inputs;
+        within_u += std::fabs(z) <= 1.0;
+        within_expanded += std::fabs(z) <= 1.96;  // infinite degrees of freedom
+        within_combined += std::fabs(r.t - t_true) <= t.expanded();
+        sum_z2 += z * z;
+    }
+    const double scatter = std::sqrt(sum_z2 / n);
+    std::printf("coverage %-34s %4d datasets: within u_inputs %5.1f %%, within 1.96 u_inputs %5.1f %%, "
+                "scatter of T over u_inputs %.3f; within U %5.1f %%\n",
+                s.name, n, 100.0 * within_u / n, 100.0 * within_expanded / n, scatter,
+                100.0 * within_combined / n);
+    expect_rate(within_u, n, 0.6827, "within u_inputs", s.name);
+    expect_rate(within_expanded, n, 0.95, "within 1.96 u_inputs", s.name);
+    EXPECT_GT(scatter, 0.85);
+    EXPECT_LT(scatter, 1.15);
+    EXPECT_GE(within_combined, within_expanded);
 }
 
 // Three points for three terms and one mode each: nothing estimates the

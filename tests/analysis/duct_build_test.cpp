@@ -2,17 +2,21 @@
 // low-frequency limits, the step and entrance corrections, the budget terms
 // they make (the issue's inlet in argon), the formulas' uncertainties, and
 // the reader's checks of the new fields.
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "constants.hpp"
 #include "document.hpp"
 #include "errors.hpp"
+#include "reduce.hpp"
+#include "velk/velk.hpp"
 
 namespace {
 
@@ -91,6 +95,95 @@ TEST(DuctBuild, RadiatingEndsInTheirLowFrequencyLimits) {
     EXPECT_NEAR(zi.imag(), -2.0, 1e-14);
 }
 
+// The unflanged end's fit against Levine and Schwinger's exact integrals
+// (radiation_table.inc, 50 digits): its radiation loss 1 - |R| within 1.5 %
+// for ka up to 2 (1.2 % up to 0.3, the laboratory's range), its
+// low-frequency end correction 0.6133 r within 0.1 % of the integral's
+// 0.61270 r.  The spreads that the formula's 5 % allowance covers.
+TEST(DuctBuild, UnflangedEndAgainstTheExactIntegrals) {
+#include "radiation_table.inc"
+    const Input in = read_input(inlet_budget(100.0, {{"end", "unflanged"}}));
+    const Gas &g = in.gas;
+    const Duct &d = in.ducts[0];
+    const double r = 0.0015, zc = g.rho * g.c / (pi() * r * r);
+    for (const auto &row : levine_schwinger_loss) {
+        const double ka = row[0];
+        const std::complex<double> z = far_end_impedance(d, g, ka * g.c / (2.0 * pi() * r)) / zc;
+        const double loss = 1.0 - std::abs((z - 1.0) / (z + 1.0));
+        EXPECT_NEAR(loss / row[1], 1.0, ka <= 0.3 ? 0.012 : 0.015) << "ka = " << ka;
+    }
+    EXPECT_NEAR(radiation_end_correction(DuctEnd::unflanged, 0.0) / levine_schwinger_end_correction, 1.0,
+                1.1e-3);
+}
+
+// A cavity with its wall's thermal boundary layer against the exact
+// (Kirchhoff) compressibility of gas in a long cylinder of radius R:
+// C/C0 = 1 + (gamma - 1) F(R kt), F(z) = 2 J1(z)/(z J0(z)), kt = (1 - i)/dt,
+// the library's boundary-layer function.  With V = pi R^2 L and A = 2 pi R L
+// (the ends left out) the formula is its first term in dt/R: they agree to
+// about dt/R of the correction.
+TEST(DuctBuild, TerminatingVolumeWithThermalLossesAgreesWithTheExactCylinder) {
+    const Input in = read_input(inlet_budget(100.0, json::object()));
+    const Gas g = in.gas;
+    Duct d = in.ducts[0];
+    d.end = DuctEnd::volume;
+    const double length = 100.0;  // mm
+    for (const double radius : {2.0, 5.0, 20.0}) {  // mm
+        for (const double f : {500.0, 5000.0}) {
+            d.end_volume = pi() * radius * radius * length * 1e-3;  // cm3
+            d.end_area = 0.0;
+            const std::complex<double> adiabatic = far_end_impedance(d, g, f);
+            d.end_area = 2.0 * pi() * radius * length * 1e-2;  // cm2
+            const std::complex<double> lossy = far_end_impedance(d, g, f);
+            const double dt = velk::thermal_penetration(g.kappa, g.rho, g.cp, f);
+            const std::complex<double> kt = std::complex<double>(1.0, -1.0) / dt;
+            const std::complex<double> exact =
+                (g.gamma - 1.0) * velk::boundary_layer_function(1e-3 * radius * kt);
+            const std::complex<double> formula = adiabatic / lossy - 1.0;
+            EXPECT_LT(std::abs(formula / exact - 1.0), dt / (1e-3 * radius))
+                << "R = " << radius << " mm, f = " << f << " Hz";
+            EXPECT_GT(lossy.real(), 0.0);  // the wall takes energy
+        }
+    }
+}
+
+// A measured far end: linear in f between rows, a row's own values at its
+// frequency, an error naming the table outside it; a flat table is the
+// impedance end of the same value, bit for bit.
+TEST(DuctBuild, MeasuredImpedanceInterpolatedInItsTable) {
+    const json table = {{{"frequency_Hz", 1000.0}, {"real", 0.2}, {"imag", -1.0}},
+                        {{"frequency_Hz", 3000.0}, {"real", 0.6}, {"imag", 1.0}},
+                        {{"frequency_Hz", 9000.0}, {"real", 0.6}, {"imag", 1.0}}};
+    const Input in = read_input(inlet_budget(100.0, {{"end", "measured"}, {"end_impedance_table", table}}));
+    const Duct &d = in.ducts[0];
+    const double r = 0.0015, zc = in.gas.rho * in.gas.c / (pi() * r * r);
+    const struct {
+        double f, x, y;
+    } cases[] = {{1000.0, 0.2, -1.0}, {2000.0, 0.4, 0.0}, {2500.0, 0.5, 0.5}, {3000.0, 0.6, 1.0}, {9000.0, 0.6, 1.0}};
+    for (const auto &c : cases) {
+        const std::complex<double> z = far_end_impedance(d, in.gas, c.f) / zc;
+        EXPECT_NEAR(z.real(), c.x, 1e-15) << c.f;
+        EXPECT_NEAR(z.imag(), c.y, 1e-15) << c.f;
+    }
+    for (const double f : {999.0, 9000.5}) {
+        try {
+            far_end_impedance(d, in.gas, f);
+            ADD_FAILURE() << "accepted " << f << " Hz";
+        } catch (const InputError &e) {
+            EXPECT_NE(std::string(e.what()).find("end_impedance_table of duct inlet covers 1000 Hz to 9000 Hz"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    // The budget's mode (0,2) near 5.8 kHz lies in the flat part.
+    const Budget measured = compute(read_input(inlet_budget(100.0, {{"end", "measured"}, {"end_impedance_table", table}})));
+    const Budget given = compute(read_input(
+        inlet_budget(100.0, {{"end", "impedance"}, {"end_impedance_real", 0.6}, {"end_impedance_imag", 1.0}})));
+    const Term &a = *term(measured.modes[0], "duct_inlet_end"), &b = *term(given.modes[0], "duct_inlet_end");
+    EXPECT_EQ(a.shift, b.shift);
+    EXPECT_EQ(a.half_width, b.half_width);
+}
+
 // The step's end correction: the flanged opening's as the ratio goes to 0
 // (0.82 rs, Kergomard and Garcia's formula), falling with the ratio, none
 // without a step.
@@ -149,7 +242,10 @@ TEST(DuctBuild, InletOfTheIssue) {
             const Term &t = m.terms[k];
             EXPECT_NEAR(m.u_terms[k].u, std::fabs(t.shift) * t.u_formula, 1e-18) << t.key;
             if (t.u_formula > 0 && t.shift != 0) {
-                EXPECT_EQ(m.u_terms[k].dominant, "formula");
+                const std::string named = t.key == "duct_inlet_end"     ? "unflanged end formula"
+                                          : t.key == "duct_inlet_steps" ? "step formula"
+                                                                        : "entrance formula";
+                EXPECT_EQ(m.u_terms[k].dominant, named);
             }
         }
     }
@@ -185,6 +281,23 @@ TEST(DuctBuild, ReaderNamesTheField) {
         {{{"end", "impedance"}, {"end_impedance_real", -0.1}}, "ducts[0].end_impedance_real must not be negative"},
         {{{"step_inertance", "yes"}}, "ducts[0].step_inertance must be true or false"},
         {{{"entrance_correction", 1}}, "ducts[0].entrance_correction must be true or false"},
+        {{{"end", "volume"}, {"end_volume_cm3", 1.0}, {"end_area_cm2", 0.0}}, "ducts[0].end_area_cm2 must be positive"},
+        {{{"end", "closed"}, {"end_area_cm2", 1.0}}, "unknown field ducts[0].end_area_cm2"},
+        {{{"end", "measured"}}, "missing field ducts[0].end_impedance_table"},
+        {{{"end", "measured"}, {"end_impedance_table", {{{"frequency_Hz", 1.0}, {"real", 0.0}, {"imag", 0.0}}}}},
+         "ducts[0].end_impedance_table must list at least two rows"},
+        {{{"end", "measured"},
+          {"end_impedance_table", {{{"frequency_Hz", 2.0}, {"real", 0.0}, {"imag", 0.0}},
+                                   {{"frequency_Hz", 2.0}, {"real", 0.0}, {"imag", 0.0}}}}},
+         "ducts[0].end_impedance_table[1].frequency_Hz must be above the row before's"},
+        {{{"end", "measured"},
+          {"end_impedance_table", {{{"frequency_Hz", 1.0}, {"real", -0.5}, {"imag", 0.0}},
+                                   {{"frequency_Hz", 2.0}, {"real", 0.0}, {"imag", 0.0}}}}},
+         "ducts[0].end_impedance_table[0].real must not be negative"},
+        {{{"end", "measured"},
+          {"end_impedance_table", {{{"frequency_Hz", 1.0}, {"re", 0.0}, {"imag", 0.0}},
+                                   {{"frequency_Hz", 2.0}, {"real", 0.0}, {"imag", 0.0}}}}},
+         "ducts[0].end_impedance_table[0].real"},
     };
     for (const auto &c : cases) {
         try {
@@ -194,6 +307,34 @@ TEST(DuctBuild, ReaderNamesTheField) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The built-in examples with the ducts as built: the budget's every duct has
+// its three terms and the formulas are sources of their own; the reduction
+// of the same measurements as the plain example moves T by the terms' effect,
+// and T's budget names the three formulas (printed for the record).
+TEST(DuctBuild, BuiltInExamples) {
+    const Budget b = compute(read_input(parse_document(budget_ducts_example_text())));
+    for (const ModeBudget &m : b.modes)
+        for (const char *key : {"duct_inlet_end", "duct_inlet_steps", "duct_inlet_entrance", "duct_outlet_end",
+                                "duct_outlet_steps", "duct_outlet_entrance"})
+            EXPECT_NE(term(m, key), nullptr) << key;
+    const ReduceInput plain = read_reduce_input(parse_document(reduce_example_text()));
+    const ReduceInput built = read_reduce_input(parse_document(reduce_ducts_example_text()));
+    const Reduction r0 = reduce(plain), r1 = reduce(built);
+    const Uncertain t = propagate(built, r1).back();
+    std::vector<std::string> formulas;
+    for (const Contribution &c : t.budget)
+        if (c.input.ends_with(" formula")) formulas.push_back(c.input);
+    std::sort(formulas.begin(), formulas.end());
+    EXPECT_EQ(formulas, (std::vector<std::string>{"entrance formula", "step formula", "unflanged end formula"}));
+    std::printf("the same data with the ducts as built: T %+.3f ppm, u(T) %.3f ppm\n",
+                (r1.t / r0.t - 1.0) * 1e6, t.u() / r1.t * 1e6);
+    EXPECT_GT(std::fabs(r1.t / r0.t - 1.0), 1e-7);
 }
 
 }  // namespace

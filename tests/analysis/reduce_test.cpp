@@ -421,3 +421,53 @@ TEST(Correlations, StatedCoefficientsAgreeWithSharedInputsAndMonteCarlo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each duct formula's stated accuracy is a source of T's uncertainty, shared
+// by the state points: its size is the formula's fraction of what its terms
+// do to T, that is of T with the terms less T without them (the chain is
+// built end, steps, entrance, so that the formula in question comes last).
+// Both ducts of the example use each formula: one source for both.  The
+// Monte Carlo draw carries the same sources.
+TEST(DuctFormulas, AreSourcesOfTheReductionsUncertainty) {
+    ReduceInput in = read_reduce_input(load(VELK_REDUCE_EXAMPLE));
+    in.u.clear();
+    const auto build = [&](int terms) {
+        ReduceInput x = in;
+        for (Duct &d : x.ducts) {
+            d.end = terms >= 1 ? DuctEnd::unflanged : DuctEnd::open;
+            d.steps = terms >= 2;
+            d.entrance = terms >= 3;
+        }
+        return x;
+    };
+    const struct {
+        int terms;
+        const char *source;
+        double u;
+    } cases[] = {{1, "unflanged end formula", 0.05}, {2, "step formula", 0.10}, {3, "entrance formula", 0.25}};
+    for (const auto &c : cases) {
+        const ReduceInput with = build(c.terms), without = build(c.terms - 1);
+        const Reduction r = reduce(with);
+        const double effect = r.t - reduce(without).t;
+        const Uncertain t = propagate(with, r).back();
+        ASSERT_EQ(t.budget.size(), static_cast<std::size_t>(c.terms)) << c.source;
+        const auto it = std::find_if(t.budget.begin(), t.budget.end(),
+                                     [&](const Contribution &x) { return x.input == c.source; });
+        ASSERT_NE(it, t.budget.end()) << c.source;
+        EXPECT_FALSE(single_point_source(it->input));
+        EXPECT_NEAR(std::fabs(it->value) / (c.u * std::fabs(effect)), 1.0, 2e-3) << c.source;
+        std::printf("%-22s its terms move T by %+.4f ppm, its uncertainty %.4f ppm\n", c.source,
+                    effect / r.t * 1e6, std::fabs(it->value) / r.t * 1e6);
+        if (c.terms == 3) {
+            // Drawn by the Monte Carlo check alike (200 trials: about 5 %).
+            const MonteCarlo mc = monte_carlo(with, r, 200, 11);
+            std::printf("T: u %.4f ppm (inputs %.4f ppm), Monte Carlo %.4f ppm\n", t.u() / r.t * 1e6,
+                        t.u_inputs / r.t * 1e6, mc.sd / r.t * 1e6);
+            EXPECT_NEAR(mc.sd / t.u(), 1.0, 0.2);
+        }
+    }
+}
+
+}  // namespace

@@ -4,7 +4,8 @@
 //                                                 radius, speed of sound, temperature
 //   velk fit SWEEP... [--modes N|--triplet] [--format F] [--into FILE --point K --mode N]
 //                                                 resonances from measured sweeps (fit_command.hpp)
-//   velk example [budget|reduce|fit|budget-reference]  a built-in example's input
+//   velk example [budget|reduce|fit|budget-reference|budget-ducts|reduce-ducts]
+//                                                       a built-in example's input
 //   velk gas NAME --temperature T --pressure P [--format F]
 //                                                 gas properties from reference equations
 //   velk call NAME ARG...                         evaluate one export
@@ -140,9 +141,10 @@ int main(int argc, char **argv) {
         app.add_subcommand("example", "Print a built-in example's input (JSON; a sweep in CSV for fit)");
     example_cmd
         ->add_option("WHICH", which,
-                     "budget (default), reduce, fit, or budget-reference (the budget with the "
-                     "gas's properties from the reference models)")
-        ->check(CLI::IsMember({"budget", "reduce", "fit", "budget-reference"}));
+                     "budget (default), reduce, fit, budget-reference (the budget with the "
+                     "gas's properties from the reference models), budget-ducts or reduce-ducts "
+                     "(the budget and the reduction with their ducts as built)")
+        ->check(CLI::IsMember({"budget", "reduce", "fit", "budget-reference", "budget-ducts", "reduce-ducts"}));
 
     std::string name;
     CLI::App *call_cmd = app.add_subcommand("call",
@@ -191,6 +193,8 @@ int main(int argc, char **argv) {
         std::cout << (which == "reduce"             ? reduce_example_text()
                       : which == "fit"              ? fit_example_text()
                       : which == "budget-reference" ? budget_reference_example_text()
+                      : which == "budget-ducts"     ? budget_ducts_example_text()
+                      : which == "reduce-ducts"     ? reduce_ducts_example_text()
                                                     : budget_example_text());
     }
     if (!std::cout.flush()) {
