@@ -91,8 +91,9 @@ VELK_ANALYSIS_API int32_t VELK_ANALYSIS_CALL velk_analysis_gas(const char *input
                                                                char *message, int32_t message_size);
 
 /* The text of a built-in example input: `which` is "budget", "reduce",
- * "budget-reference" (JSON documents for the calls above) or "fit" (a sweep
- * as CSV for `velk fit`); NULL or "" is "budget".  Another name is an input
+ * "budget-reference", "budget-ducts", "reduce-ducts" (JSON documents for the
+ * calls above) or "fit" (a sweep as CSV for `velk fit`); NULL or "" is
+ * "budget".  Another name is an input
  * error. */
 VELK_ANALYSIS_API int32_t VELK_ANALYSIS_CALL velk_analysis_example(const char *which, char *output,
                                                                    int32_t output_size, int32_t *needed,

@@ -371,14 +371,11 @@ PYBIND11_MODULE(_velk, m) {
     m.def("budget", budget);
     m.def("reduce", reduce, py::arg("text"), py::arg("trials") = 0, py::arg("seed") = 1);
     m.def("example", [](const std::string &which) {
-        if (which == "budget") return velk::analysis::budget_example_text();
-        if (which == "reduce") return velk::analysis::reduce_example_text();
-        if (which == "fit") return velk::analysis::fit_example_text();
-        if (which == "budget-reference") return velk::analysis::budget_reference_example_text();
-        if (which == "budget-ducts") return velk::analysis::budget_ducts_example_text();
-        if (which == "reduce-ducts") return velk::analysis::reduce_ducts_example_text();
-        throw py::value_error(
-            "example must be 'budget', 'reduce', 'fit', 'budget-reference', 'budget-ducts' or 'reduce-ducts'");
+        try {
+            return velk::analysis::example_text(which);
+        } catch (const velk::analysis::InputError &e) {
+            throw py::value_error(e.what());
+        }
     });
 
     // Gas properties (velk::gas) over arrays of states.

@@ -91,7 +91,7 @@ def test_the_batch_kernels_have_the_extensions_bits(extension_core, ctypes_core)
 
 
 def test_the_documents_are_the_extensions(extension_core, ctypes_core):
-    for which in ("budget", "budget-reference", "reduce", "fit"):
+    for which in ("budget", "budget-reference", "budget-ducts", "reduce", "reduce-ducts", "fit"):
         assert ctypes_core.example(which) == extension_core.example(which), which
     # The same document: keys in the same order, integers as integers, every
     # number the same double (its shortest text), a non-finite one None.

@@ -123,11 +123,7 @@ int32_t VELK_ANALYSIS_CALL velk_analysis_example(const char *which, char *output
                                                  int32_t *needed, char *message, int32_t message_size) {
     return run([&]() -> std::string {
         const std::string name = which == nullptr || *which == '\0' ? "budget" : which;
-        if (name == "budget") return velk::analysis::budget_example_text();
-        if (name == "reduce") return velk::analysis::reduce_example_text();
-        if (name == "fit") return velk::analysis::fit_example_text();
-        if (name == "budget-reference") return velk::analysis::budget_reference_example_text();
-        throw InputError("example must be 'budget', 'reduce', 'fit' or 'budget-reference'");
+        return velk::analysis::example_text(name);
     }, output, output_size, needed, message, message_size);
 }
 

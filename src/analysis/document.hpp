@@ -5,7 +5,9 @@
 // InputError whose message names the field.
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -31,6 +33,19 @@ const std::string &budget_reference_example_text();
 // The budget and the reduction examples with their ducts as built.
 const std::string &budget_ducts_example_text();
 const std::string &reduce_ducts_example_text();
+
+// The examples by the names every door gives them ("budget", "reduce",
+// "fit", "budget-reference", "budget-ducts", "reduce-ducts"), with a few
+// words on each.
+struct Example {
+    std::string_view name;
+    const std::string &(*text)();
+    std::string_view about;
+};
+std::span<const Example> examples();
+// The text of the example `name`; InputError "example must be one of: ..."
+// for another name.
+const std::string &example_text(std::string_view name);
 
 namespace json_input {
 // Parts shared by the two documents.  The resonator's radius is read only

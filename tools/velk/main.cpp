@@ -139,12 +139,14 @@ int main(int argc, char **argv) {
     std::string which = "budget";
     CLI::App *example_cmd =
         app.add_subcommand("example", "Print a built-in example's input (JSON; a sweep in CSV for fit)");
-    example_cmd
-        ->add_option("WHICH", which,
-                     "budget (default), reduce, fit, budget-reference (the budget with the "
-                     "gas's properties from the reference models), budget-ducts or reduce-ducts "
-                     "(the budget and the reduction with their ducts as built)")
-        ->check(CLI::IsMember({"budget", "reduce", "fit", "budget-reference", "budget-ducts", "reduce-ducts"}));
+    std::string example_help = "which example:";
+    std::vector<std::string> example_names;
+    for (const Example &e : examples()) {
+        example_names.emplace_back(e.name);
+        example_help += std::string(example_names.size() == 1 ? " " : ", ") + std::string(e.name) +
+                        (e.name == "budget" ? " (the default: " : " (") + std::string(e.about) + ")";
+    }
+    example_cmd->add_option("WHICH", which, example_help)->check(CLI::IsMember(example_names));
 
     std::string name;
     CLI::App *call_cmd = app.add_subcommand("call",
@@ -190,12 +192,7 @@ int main(int argc, char **argv) {
     } else if (gas_cmd->parsed()) {
         status = run_gas(gas, std::cout, std::cerr);
     } else if (example_cmd->parsed()) {
-        std::cout << (which == "reduce"             ? reduce_example_text()
-                      : which == "fit"              ? fit_example_text()
-                      : which == "budget-reference" ? budget_reference_example_text()
-                      : which == "budget-ducts"     ? budget_ducts_example_text()
-                      : which == "reduce-ducts"     ? reduce_ducts_example_text()
-                                                    : budget_example_text());
+        std::cout << example_text(which);
     }
     if (!std::cout.flush()) {
         std::cerr << "velk: cannot write to standard output\n";
