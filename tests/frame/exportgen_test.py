@@ -81,6 +81,15 @@ def load(rows, sources=SOURCES, definitions=False):
                               definitions=definitions)
 
 
+def refused(what, reading, message):
+    """[] when reading() raises a ValueError that says message, else the failure."""
+    try:
+        reading()
+        return [f"{what}: accepted"]
+    except ValueError as e:
+        return [] if message in str(e) else [f"{what}: message '{e}' does not say '{message}'"]
+
+
 def worksheet_failures(rows, cases, analysis_rows=()):
     """Each (worksheet function, accepted?) as check_worksheet judges it."""
     failures = []
@@ -133,12 +142,7 @@ def check_analysis():
         failures += worksheet_failures([], (("VELK_A_JOB", True), ("VELK_A_JOB_VALUE", True),
                                             ("VELK_A_JOBS", False)), rows)
         for text, message in ANALYSIS_BAD.items():
-            try:
-                load_table(text)
-                failures.append(f"analysis table {text!r} accepted")
-            except ValueError as e:
-                if message not in str(e):
-                    failures.append(f"analysis table {text!r}: message '{e}' does not say '{message}'")
+            failures += refused(f"analysis table {text!r}", lambda: load_table(text), message)
     return failures
 
 
@@ -151,12 +155,7 @@ def main():
     for what, (at, row, message) in BAD.items():
         table = list(GOOD)
         table[at] = row
-        try:
-            load(table)
-            failures.append(f"{what}: accepted")
-        except ValueError as e:
-            if message not in str(e):
-                failures.append(f"{what}: message '{e}' does not say '{message}'")
+        failures += refused(what, lambda: load(table), message)
     # The definition check: on, the synthetic tree passes; each file that does
     # not define a_fn fails, naming the row, the file and the name.
     try:
