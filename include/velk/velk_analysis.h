@@ -31,7 +31,10 @@
  * "" on VELK_ANALYSIS_OK; message may be NULL with message_size 0.
  *
  * The calls keep no state between them and share none: any number may run at
- * once on any threads.  Bad pointers aside, no input makes them crash.
+ * once on any threads.  Bad pointers aside, no input makes them crash.  They
+ * compute in a floating-point state of their own (exceptions masked, round
+ * to nearest, x87 at 64-bit precision) and give the caller's back on return,
+ * so the reports do not depend on what the calling thread has set.
  */
 #ifndef VELK_VELK_ANALYSIS_H
 #define VELK_VELK_ANALYSIS_H
