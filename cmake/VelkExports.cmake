@@ -12,13 +12,16 @@ file(GLOB VELK_EXPORTGEN_SOURCES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/script
 list(APPEND VELK_EXPORTGEN_SOURCES "${VELK_EXPORTGEN}")
 set(VELK_GENERATED_DIR "${PROJECT_BINARY_DIR}/generated")
 
-function(velk_exportgen kind output)
-  execute_process(COMMAND ${Python3_EXECUTABLE} "${VELK_EXPORTGEN}" "${VELK_EXPORT_TABLE}"
-                          ${kind} "${output}" ${ARGN}
+function(velk_exportgen_table table kind output)
+  execute_process(COMMAND ${Python3_EXECUTABLE} "${VELK_EXPORTGEN}" "${table}" ${kind} "${output}" ${ARGN}
                   RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "scripts/exportgen.py ${kind} failed")
   endif()
+endfunction()
+
+function(velk_exportgen kind output)
+  velk_exportgen_table("${VELK_EXPORT_TABLE}" ${kind} "${output}" ${ARGN})
 endfunction()
 
 # Sets VELK_DEF_FILE, VELK_VERSION_SCRIPT and, on 32-bit Windows,

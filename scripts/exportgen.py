@@ -24,6 +24,13 @@ package's signatures and units), python/src/routine_bindings.inc (the
 extension's bindings of the routines) and python/tests/export_rows.py (the
 exports as the package's tests call them).
 
+The analysis library's table src/analysis/c_exports.txt (with the prototypes
+of include/velk/velk_analysis.h, scripts/exporttable/analysis.py) adds its
+Declare statements to velk.bas and its functions to the LabVIEW table, and
+gives, as TABLE with these kinds:
+  analysis-stdcall-def         the .def file of its 32-bit stdcall DLL
+  analysis-stdcall-implib-def  the .def file that that DLL's callers link with
+
 usage: exportgen.py TABLE KIND OUTPUT [DLL-NAME]
        exportgen.py TABLE --check-hosts SOURCE-DIR   (the checked-in files are current)
        exportgen.py TABLE --write-hosts SOURCE-DIR   (rewrite them)
@@ -40,6 +47,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from exporttable.build import (gen_def, gen_dispatch, gen_host, gen_map,  # noqa: E402,F401
                                gen_stdcall_c, gen_stdcall_def, gen_stdcall_implib_def)
+from exporttable import analysis  # noqa: E402
 from exporttable.excel import check_worksheet, gen_vba  # noqa: E402,F401
 from exporttable.labview import gen_labview  # noqa: E402,F401
 from exporttable.matlab import gen_names_h, gen_params_h  # noqa: E402,F401
@@ -66,8 +74,9 @@ def checked_in(rows, source_dir):
         return os.path.join(source_dir, *parts)
     with open(at("hosts", "excel", "worksheet.bas.in"), encoding="utf-8") as f:
         worksheet = f.read().replace("\r\n", "\n").replace("\n", "\r\n")
-    return {at("hosts", "excel", "velk.bas"): gen_vba(rows, worksheet),
-            at("hosts", "labview", "README.md"): gen_labview(rows),
+    analysis_rows = analysis.load(source_dir)
+    return {at("hosts", "excel", "velk.bas"): gen_vba(rows, worksheet, analysis_rows),
+            at("hosts", "labview", "README.md"): gen_labview(rows, analysis_rows),
             at("hosts", "matlab", "names.h"): gen_names_h(rows),
             at("hosts", "matlab", "params.h"): gen_params_h(rows),
             at("python", "velk", "_signatures.py"): gen_signatures(rows),
@@ -83,11 +92,21 @@ BUILD_FILES = {"def": lambda rows, dll: gen_def(rows, dll),
                "host": lambda rows, dll: gen_host(rows),
                "dispatch": lambda rows, dll: gen_dispatch(rows)}
 
+ANALYSIS_FILES = {"analysis-stdcall-def": analysis.gen_stdcall_def,
+                  "analysis-stdcall-implib-def": analysis.gen_stdcall_implib_def}
+
 
 def main(argv):
     if len(argv) < 4:
         sys.exit(__doc__)
     kind, target = argv[2], argv[3]
+    if kind in ANALYSIS_FILES:
+        try:
+            rows = analysis.load(table=argv[1])
+        except ValueError as e:
+            sys.exit(f"analysis export table: {e}")
+        write_if_changed(target, ANALYSIS_FILES[kind](rows, argv[4]))
+        return 0
     try:
         if kind == "--check-definitions":
             load(argv[1], target, definitions=True)

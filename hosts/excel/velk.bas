@@ -108,6 +108,23 @@ End Type
     Public Declare PtrSafe Function g_thO2 Lib "velk_64bit.dll" (ByRef gamma As Double, ByRef a As Double, ByRef dt As Double) As Double
     ' k_cu(t [K], rrr [1])
     Public Declare PtrSafe Function k_cu Lib "velk_64bit.dll" (ByRef t As Double, ByRef rrr As Double) As Double
+    ' The analysis library (velk_analysis.h): text arguments are Byte arrays of
+    ' NUL-terminated UTF-8, passed by their first element.
+    ' velk_analysis_budget(input, output, output_size, needed, message, message_size)
+    Public Declare PtrSafe Function velk_analysis_budget Lib "velk_analysis_64bit.dll" (ByRef inputText As Byte, ByRef outputText As Byte, ByVal output_size As Long, ByRef needed As Long, ByRef message As Byte, ByVal message_size As Long) As Long
+    ' velk_analysis_reduce(input, trials, seed, output, output_size, needed, message, message_size)
+    Public Declare PtrSafe Function velk_analysis_reduce Lib "velk_analysis_64bit.dll" (ByRef inputText As Byte, ByVal trials As Long, ByVal seed As Double, ByRef outputText As Byte, ByVal output_size As Long, ByRef needed As Long, ByRef message As Byte, ByVal message_size As Long) As Long
+    ' velk_analysis_version(output, output_size, needed)
+    Public Declare PtrSafe Function velk_analysis_version Lib "velk_analysis_64bit.dll" (ByRef outputText As Byte, ByVal output_size As Long, ByRef needed As Long) As Long
+    ' velk_analysis_gas(input, output, output_size, needed, message, message_size)
+    Public Declare PtrSafe Function velk_analysis_gas Lib "velk_analysis_64bit.dll" (ByRef inputText As Byte, ByRef outputText As Byte, ByVal output_size As Long, ByRef needed As Long, ByRef message As Byte, ByVal message_size As Long) As Long
+    ' velk_analysis_example(which, output, output_size, needed, message, message_size)
+    Public Declare PtrSafe Function velk_analysis_example Lib "velk_analysis_64bit.dll" (ByRef which As Byte, ByRef outputText As Byte, ByVal output_size As Long, ByRef needed As Long, ByRef message As Byte, ByVal message_size As Long) As Long
+    ' velk_analysis_value(document, path, number, output, output_size, needed, message, message_size)
+    Public Declare PtrSafe Function velk_analysis_value Lib "velk_analysis_64bit.dll" (ByRef document As Byte, ByRef path As Byte, ByRef number As Double, ByRef outputText As Byte, ByVal output_size As Long, ByRef needed As Long, ByRef message As Byte, ByVal message_size As Long) As Long
+    ' Text to and from UTF-8 (kernel32)
+    Private Declare PtrSafe Function MultiByteToWideChar Lib "kernel32" (ByVal codePage As Long, ByVal flags As Long, ByVal source As LongPtr, ByVal sourceBytes As Long, ByVal target As LongPtr, ByVal targetChars As Long) As Long
+    Private Declare PtrSafe Function WideCharToMultiByte Lib "kernel32" (ByVal codePage As Long, ByVal flags As Long, ByVal source As LongPtr, ByVal sourceChars As Long, ByVal target As LongPtr, ByVal targetBytes As Long, ByVal defaultChar As LongPtr, ByVal usedDefault As LongPtr) As Long
 #Else
     ' Ell_Req(a1, a2, a3)
     Public Declare Function Ell_Req Lib "velk_32bit_stdcall.dll" (ByRef a1 As Double, ByRef a2 As Double, ByRef a3 As Double) As Double
@@ -179,6 +196,23 @@ End Type
     Public Declare Function g_thO2 Lib "velk_32bit_stdcall.dll" (ByRef gamma As Double, ByRef a As Double, ByRef dt As Double) As Double
     ' k_cu(t [K], rrr [1])
     Public Declare Function k_cu Lib "velk_32bit_stdcall.dll" (ByRef t As Double, ByRef rrr As Double) As Double
+    ' The analysis library (velk_analysis.h): text arguments are Byte arrays of
+    ' NUL-terminated UTF-8, passed by their first element.
+    ' velk_analysis_budget(input, output, output_size, needed, message, message_size)
+    Public Declare Function velk_analysis_budget Lib "velk_analysis_32bit_stdcall.dll" (ByRef inputText As Byte, ByRef outputText As Byte, ByVal output_size As Long, ByRef needed As Long, ByRef message As Byte, ByVal message_size As Long) As Long
+    ' velk_analysis_reduce(input, trials, seed, output, output_size, needed, message, message_size)
+    Public Declare Function velk_analysis_reduce Lib "velk_analysis_32bit_stdcall.dll" (ByRef inputText As Byte, ByVal trials As Long, ByVal seed As Double, ByRef outputText As Byte, ByVal output_size As Long, ByRef needed As Long, ByRef message As Byte, ByVal message_size As Long) As Long
+    ' velk_analysis_version(output, output_size, needed)
+    Public Declare Function velk_analysis_version Lib "velk_analysis_32bit_stdcall.dll" (ByRef outputText As Byte, ByVal output_size As Long, ByRef needed As Long) As Long
+    ' velk_analysis_gas(input, output, output_size, needed, message, message_size)
+    Public Declare Function velk_analysis_gas Lib "velk_analysis_32bit_stdcall.dll" (ByRef inputText As Byte, ByRef outputText As Byte, ByVal output_size As Long, ByRef needed As Long, ByRef message As Byte, ByVal message_size As Long) As Long
+    ' velk_analysis_example(which, output, output_size, needed, message, message_size)
+    Public Declare Function velk_analysis_example Lib "velk_analysis_32bit_stdcall.dll" (ByRef which As Byte, ByRef outputText As Byte, ByVal output_size As Long, ByRef needed As Long, ByRef message As Byte, ByVal message_size As Long) As Long
+    ' velk_analysis_value(document, path, number, output, output_size, needed, message, message_size)
+    Public Declare Function velk_analysis_value Lib "velk_analysis_32bit_stdcall.dll" (ByRef document As Byte, ByRef path As Byte, ByRef number As Double, ByRef outputText As Byte, ByVal output_size As Long, ByRef needed As Long, ByRef message As Byte, ByVal message_size As Long) As Long
+    ' Text to and from UTF-8 (kernel32)
+    Private Declare Function MultiByteToWideChar Lib "kernel32" (ByVal codePage As Long, ByVal flags As Long, ByVal source As Long, ByVal sourceBytes As Long, ByVal target As Long, ByVal targetChars As Long) As Long
+    Private Declare Function WideCharToMultiByte Lib "kernel32" (ByVal codePage As Long, ByVal flags As Long, ByVal source As Long, ByVal sourceChars As Long, ByVal target As Long, ByVal targetBytes As Long, ByVal defaultChar As Long, ByVal usedDefault As Long) As Long
 #End If
 
 ' ---- Worksheet functions ------------------------------------------------------
@@ -345,4 +379,155 @@ Public Function VELK_BESSELJ(ByVal n As Long, ByVal re As Double, ByVal im As Do
     z.im = im
     Call velk_besselj(result, n, z)
     VELK_BESSELJ = VelkPair(result.re, result.im)
+End Function
+
+' ---- The analysis: correction budget and reduction -----------------------------
+' =VELK_BUDGET(A1) and =VELK_REDUCE(A1) run `velk budget` and `velk reduce` on
+' A1: a JSON document (a text that begins with "{"), the path of a JSON file,
+' or nothing for the built-in example; they return the report (the tool's
+' --format json).  VELK_REDUCE takes the Monte Carlo trials (default 0: none)
+' and seed (default 1) as the tool's --monte-carlo and --seed.  A report is
+' longer than a cell holds (32,767 characters): in a cell, pick its values with
+' =VELK_BUDGET_VALUE(A1, "radial_modes.0.sum.shift_ppm") or
+' =VELK_REDUCE_VALUE(A1, "result.temperature_K"): members by name, array
+' elements by their index from 0; a number comes back as a number, any other
+' value as its text.  An error comes back as the tool's message, as text
+' ("velk reduce: ..."): the cell says what is wrong; ISNUMBER tells a value
+' from a message.
+
+' s as NUL-terminated UTF-8.
+Private Function VelkUtf8(ByVal s As String) As Byte()
+    Dim b() As Byte, n As Long
+    ReDim b(0 To 3 * Len(s))
+    If Len(s) > 0 Then n = WideCharToMultiByte(65001, 0, StrPtr(s), Len(s), VarPtr(b(0)), 3 * Len(s), 0, 0)
+    ReDim Preserve b(0 To n)
+    b(n) = 0
+    VelkUtf8 = b
+End Function
+
+' The NUL-terminated UTF-8 text at the start of b.
+Private Function VelkText(ByRef b() As Byte) As String
+    Dim n As Long, s As String
+    Do While n <= UBound(b)
+        If b(n) = 0 Then Exit Do
+        n = n + 1
+    Loop
+    If n = 0 Then Exit Function
+    s = String$(n, vbNullChar)
+    n = MultiByteToWideChar(65001, 0, VarPtr(b(0)), n, StrPtr(s), n)
+    VelkText = Left$(s, n)
+End Function
+
+' The document of a worksheet argument: its JSON text, the bytes of the file
+' it names (UTF-8 as they are), or "" (the built-in example).
+Private Function VelkDocument(ByVal source As Variant) As Byte()
+    Dim text As String, f As Integer, b() As Byte
+    If TypeName(source) = "Range" Then source = source.Cells(1, 1).Value
+    text = Trim$(CStr(source))
+    If text = "" Or Left$(text, 1) = "{" Then
+        VelkDocument = VelkUtf8(text)
+        Exit Function
+    End If
+    f = FreeFile
+    Open text For Binary Access Read As #f
+    If LOF(f) = 0 Then
+        Close #f
+        Err.Raise 5, , "the file is empty"
+    End If
+    ReDim b(0 To LOF(f) - 1)
+    Get #f, , b
+    Close #f
+    ReDim Preserve b(0 To UBound(b) + 1)
+    b(UBound(b)) = 0
+    VelkDocument = b
+End Function
+
+' Runs job ("budget" or "reduce") on the document of source: True and the
+' report, or False and the tool's message.  The report buffer starts at 64 KiB;
+' when the library says it needs more, it is made that large and the job runs
+' again.
+Private Function VelkRun(ByVal job As String, ByVal source As Variant, ByVal trials As Long, _
+                         ByVal seed As Double, ByRef report As String) As Boolean
+    Dim doc() As Byte, out() As Byte, message(0 To 1023) As Byte
+    Dim size As Long, needed As Long, status As Long
+    On Error GoTo unreadable
+    doc = VelkDocument(source)
+    On Error GoTo 0
+    size = 65536
+    Do
+        ReDim out(0 To size - 1)
+        If job = "budget" Then
+            status = velk_analysis_budget(doc(0), out(0), size, needed, message(0), 1024)
+        Else
+            status = velk_analysis_reduce(doc(0), trials, seed, out(0), size, needed, message(0), 1024)
+        End If
+        If status <> 3 Or needed <= size Then Exit Do
+        size = needed
+    Loop
+    If status = 0 Then
+        report = VelkText(out)
+        VelkRun = True
+    Else
+        report = "velk " & job & ": " & VelkText(message)
+    End If
+    Exit Function
+unreadable:
+    report = "velk " & job & ": cannot read " & CStr(source) & ": " & Err.Description
+End Function
+
+' The report, or the message; in a cell, a report too long for it is a message.
+Private Function VelkReport(ByVal job As String, ByVal source As Variant, ByVal trials As Long, _
+                            ByVal seed As Double) As Variant
+    Dim report As String
+    If VelkRun(job, source, trials, seed, report) And Len(report) > 32767 Then
+        If TypeName(Application.Caller) = "Range" Then
+            report = "velk " & job & ": the report has " & Len(report) & " characters, more than a cell " & _
+                     "holds; pick values with VELK_" & UCase$(job) & "_VALUE"
+        End If
+    End If
+    VelkReport = report
+End Function
+
+' One value of the report by its path: a number, a text, or the message.
+Private Function VelkValue(ByVal job As String, ByVal source As Variant, ByVal path As String, _
+                           ByVal trials As Long, ByVal seed As Double) As Variant
+    Dim report As String, doc() As Byte, p() As Byte, out() As Byte, message(0 To 1023) As Byte
+    Dim x As Double, needed As Long, status As Long
+    If Not VelkRun(job, source, trials, seed, report) Then
+        VelkValue = report
+        Exit Function
+    End If
+    doc = VelkUtf8(report)
+    p = VelkUtf8(path)
+    ReDim out(0 To 1023)
+    status = velk_analysis_value(doc(0), p(0), x, out(0), 1024, needed, message(0), 1024)
+    If status = 3 Then
+        ReDim out(0 To needed - 1)
+        status = velk_analysis_value(doc(0), p(0), x, out(0), needed, needed, message(0), 1024)
+    End If
+    If status <> 0 Then
+        VelkValue = "velk " & job & ": " & VelkText(message)
+    ElseIf x = x Then
+        VelkValue = VelkCell(x)
+    Else
+        VelkValue = VelkText(out)
+    End If
+End Function
+
+Public Function VELK_BUDGET(Optional ByVal source As Variant = "") As Variant
+    VELK_BUDGET = VelkReport("budget", source, 0, 1)
+End Function
+
+Public Function VELK_REDUCE(Optional ByVal source As Variant = "", Optional ByVal trials As Long = 0, _
+                            Optional ByVal seed As Double = 1) As Variant
+    VELK_REDUCE = VelkReport("reduce", source, trials, seed)
+End Function
+
+Public Function VELK_BUDGET_VALUE(ByVal source As Variant, ByVal path As String) As Variant
+    VELK_BUDGET_VALUE = VelkValue("budget", source, path, 0, 1)
+End Function
+
+Public Function VELK_REDUCE_VALUE(ByVal source As Variant, ByVal path As String, _
+                                  Optional ByVal trials As Long = 0, Optional ByVal seed As Double = 1) As Variant
+    VELK_REDUCE_VALUE = VelkValue("reduce", source, path, trials, seed)
 End Function

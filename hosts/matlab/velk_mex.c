@@ -7,10 +7,13 @@
  *   j = velk('besselj', 0, 3 + 2i)
  *   velk('list')                                    % prints every name
  *   names = velk('list')                            % {readable, export, arguments}
+ *   r = jsondecode(velk('reduce', fileread('reduce.json'), 2000, 7))
+ *   r.result.temperature_K
  *
- * Build (links against libvelk.so or the DLL's import library):
- *   mkoctfile --mex -I<include> velk_mex.c -L<lib> -lvelk -o velk     (Octave)
- *   mex -I<include> velk_mex.c -L<lib> -lvelk -output velk            (MATLAB)
+ * Build (links against libvelk.so and libvelk_analysis.so, or the DLLs'
+ * import libraries velk_64bit.lib and velk_analysis_64bit.lib):
+ *   mkoctfile --mex -I<include> velk_mex.c -L<lib> -lvelk -lvelk_analysis -o velk     (Octave)
+ *   mex -I<include> velk_mex.c -L<lib> -lvelk -lvelk_analysis -output velk            (MATLAB)
  *
  * Only the documented MEX C API is used.  Complex data are read and written
  * through mxGetComplexDoubles when the interleaved complex API is in effect
@@ -41,8 +44,23 @@
  *    back as a complex double;
  *  - a datum (gas_constant, acoustic_eigenvalues, ...) takes no argument and
  *    returns its value(s) as a column.
+ *
+ * The analysis (velk_analysis.h): velk('budget', JSON) and velk('reduce',
+ * JSON, TRIALS, SEED) run `velk budget` and `velk reduce --monte-carlo TRIALS
+ * --seed SEED` on the document JSON (a character row: the file's text, or
+ * jsonencode of a struct; '' or left out: the built-in example; TRIALS
+ * defaults to 0, no Monte Carlo check, SEED to 1) and return the report of
+ * --format json as a character row, for jsondecode.  A wrong document raises
+ * velk:badInput with the tool's message naming the field.  jsondecode turns
+ * an array of one object (e.g. a single microphone) into a struct, which
+ * jsonencode writes back as an object; wrap it in a cell before encoding:
+ *   d = jsondecode(fileread('budget.json')); d.resonator.radius_mm = 40;
+ *   d.microphones = {d.microphones};
+ *   b = jsondecode(velk('budget', jsonencode(d)));
+ *
  * Errors carry an identifier: velk:unknownRoutine, velk:badArgument,
- * velk:sizeMismatch, velk:tooManyOutputs, velk:internal.
+ * velk:sizeMismatch, velk:tooManyOutputs, velk:badInput, velk:failed,
+ * velk:internal.
  */
 #include <math.h>
 #include <stdint.h>
@@ -51,6 +69,7 @@
 
 #include "mex.h"
 #include "velk/velk.h"
+#include "velk/velk_analysis.h"
 
 #define MAXPARAM 16
 #define MAXOUT 4
@@ -540,6 +559,59 @@ static void read_datum(const name_row *r, const char *rn, int nlhs, mxArray *plh
     plhs[0] = m;
 }
 
+/* ---- velk('budget', json), velk('reduce', json, trials, seed) ------------- */
+
+/* A whole-number scalar argument of an analysis call within [lo, hi]. */
+static double analysis_number(const char *job, int pos, const char *what, const mxArray *m, double lo, double hi) {
+    if (!mxIsDouble(m) || mxIsComplex(m) || mxIsSparse(m) || mxGetNumberOfElements(m) != 1)
+        mexErrMsgIdAndTxt("velk:badArgument", "velk('%s'): argument %d (%s) must be a real double scalar", job,
+                          pos, what);
+    const double x = mxGetScalar(m);
+    if (!(x >= lo && x <= hi) || x != floor(x))
+        mexErrMsgIdAndTxt("velk:badArgument", "velk('%s'): argument %d (%s) must be a whole number from %.17g to %.17g",
+                          job, pos, what, lo, hi);
+    return x;
+}
+
+/* The report into a buffer of a first guess; when the library needs more, the
+ * job runs again into one that large.  Buffers come from mxMalloc, which the
+ * host frees itself when an error ends the call. */
+static void analysis(const char *job, int nlhs, mxArray *plhs[], int nin, const mxArray *in[]) {
+    const int reduce = strcmp(job, "reduce") == 0;
+    const int most = reduce ? 3 : 1;
+    if (nin > most)
+        mexErrMsgIdAndTxt("velk:badArgument", "velk('%s') takes at most %d argument%s (%s), not %d", job, most,
+                          most == 1 ? "" : "s", reduce ? "JSON, TRIALS, SEED" : "JSON", nin);
+    if (nlhs > 1) mexErrMsgIdAndTxt("velk:tooManyOutputs", "velk('%s') gives 1 output, not %d", job, nlhs);
+    char *doc = NULL;
+    if (nin >= 1 && !mxIsEmpty(in[0])) {
+        if (!mxIsChar(in[0]) || mxGetM(in[0]) != 1)
+            mexErrMsgIdAndTxt("velk:badArgument",
+                              "velk('%s'): argument 2 (JSON) must be a character row: the document's text "
+                              "(fileread, or jsonencode of a struct)", job);
+        doc = mxArrayToString(in[0]);
+    }
+    const int32_t trials = nin >= 2 ? (int32_t)analysis_number(job, 3, "TRIALS", in[1], 0, 10000000) : 0;
+    const double seed = nin >= 3 ? analysis_number(job, 4, "SEED", in[2], 0, 9007199254740992.0) : 1;
+
+    int32_t size = 1 << 16, needed = 0, status;
+    char message[1024];
+    char *out;
+    for (;;) {
+        out = mxMalloc((size_t)size);
+        status = reduce ? velk_analysis_reduce(doc, trials, seed, out, size, &needed, message, sizeof message)
+                        : velk_analysis_budget(doc, out, size, &needed, message, sizeof message);
+        if (status != VELK_ANALYSIS_BUFFER_TOO_SMALL || needed <= size) break;
+        mxFree(out);
+        size = needed;
+    }
+    if (doc != NULL) mxFree(doc);
+    if (status == VELK_ANALYSIS_INPUT_ERROR) mexErrMsgIdAndTxt("velk:badInput", "velk('%s'): %s", job, message);
+    if (status != VELK_ANALYSIS_OK) mexErrMsgIdAndTxt("velk:failed", "velk('%s'): %s", job, message);
+    plhs[0] = mxCreateString(out);
+    mxFree(out);
+}
+
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     check_names();
     if (nrhs < 1 || !mxIsChar(prhs[0]))
@@ -555,6 +627,10 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
         if (nrhs != 1) mexErrMsgIdAndTxt("velk:badArgument", "velk('list') takes no arguments");
         if (nlhs > 1) mexErrMsgIdAndTxt("velk:tooManyOutputs", "velk('list') gives 1 output, not %d", nlhs);
         list(nlhs, plhs);
+        return;
+    }
+    if (strcmp(key, "budget") == 0 || strcmp(key, "reduce") == 0) {
+        analysis(key, nlhs, plhs, nrhs - 1, prhs + 1);
         return;
     }
     const name_row *r = find_name(key);

@@ -1,9 +1,9 @@
 /* velk_analysis.h: the correction budget and the reduction of a measurement
  * through a C interface, for hosts that load a library (LabVIEW, Excel's VBA,
  * MATLAB, Python's ctypes): libvelk_analysis.so, velk_analysis_64bit.dll,
- * velk_analysis_32bit.dll.  The 42 routines of velk.h stay in their own
- * library; this one holds the analysis layer beside them, with the gas
- * properties and the built-in example inputs.
+ * velk_analysis_32bit.dll, velk_analysis_32bit_stdcall.dll.  The 42 routines
+ * of velk.h stay in their own library; this one holds the analysis layer
+ * beside them, with the gas properties and the built-in example inputs.
  *
  * JSON text in, JSON text out.  The input is the document that
  * `velk budget FILE` or `velk reduce FILE` reads (docs/budget.md,
@@ -33,7 +33,10 @@
  * "" on VELK_ANALYSIS_OK; message may be NULL with message_size 0.
  *
  * The calls keep no state between them and share none: any number may run at
- * once on any threads.  Bad pointers aside, no input makes them crash.
+ * once on any threads.  Bad pointers aside, no input makes them crash.  They
+ * compute in a floating-point state of their own (exceptions masked, round
+ * to nearest, x87 at 64-bit precision) and give the caller's back on return,
+ * so the reports do not depend on what the calling thread has set.
  */
 #ifndef VELK_VELK_ANALYSIS_H
 #define VELK_VELK_ANALYSIS_H
@@ -45,7 +48,14 @@
 #define VELK_ANALYSIS_INPUT_ERROR 2
 #define VELK_ANALYSIS_BUFFER_TOO_SMALL 3
 
-#if defined(_WIN32) && !defined(_WIN64)
+/* 32-bit Windows has two libraries: velk_analysis_32bit.dll with the C
+ * convention, and velk_analysis_32bit_stdcall.dll with the same exports as
+ * stdcall entries (for 32-bit VBA's Declare); a C caller of the latter
+ * defines VELK_ANALYSIS_STDCALL before including this header and links with
+ * velk_analysis_32bit_stdcall.lib. */
+#if defined(_WIN32) && !defined(_WIN64) && defined(VELK_ANALYSIS_STDCALL)
+#define VELK_ANALYSIS_CALL __stdcall
+#elif defined(_WIN32) && !defined(_WIN64)
 #define VELK_ANALYSIS_CALL __cdecl
 #else
 #define VELK_ANALYSIS_CALL
@@ -98,6 +108,19 @@ VELK_ANALYSIS_API int32_t VELK_ANALYSIS_CALL velk_analysis_gas(const char *input
 VELK_ANALYSIS_API int32_t VELK_ANALYSIS_CALL velk_analysis_example(const char *which, char *output,
                                                                    int32_t output_size, int32_t *needed,
                                                                    char *message, int32_t message_size);
+
+/* One value of the JSON document `document` (a report of the calls above) by
+ * its dotted path: members by name, array elements by their index from 0,
+ * e.g. "result.temperature_K" or "microwave_modes.0.radius_mm"; NULL or ""
+ * is the whole document.  output receives the value as JSON text (a string's
+ * text without its quotes), as above; *number (when not NULL) is the value
+ * when it is a number, NaN otherwise (set whenever the path leads to a
+ * value, also when output is too small).  A path that leads nowhere is
+ * VELK_ANALYSIS_INPUT_ERROR, the message naming the part that is missing. */
+VELK_ANALYSIS_API int32_t VELK_ANALYSIS_CALL velk_analysis_value(const char *document, const char *path,
+                                                                 double *number, char *output,
+                                                                 int32_t output_size, int32_t *needed,
+                                                                 char *message, int32_t message_size);
 
 /* The library's version, "MAJOR.MINOR.PATCH", into `output` as above;
  * returns VELK_ANALYSIS_OK or VELK_ANALYSIS_BUFFER_TOO_SMALL. */

@@ -6,10 +6,10 @@ from .reader import TYPES
 from .templates import HEAD, lines
 
 
-def def_file(rows, dll, routine_entry):
+def def_file(rows, dll, routine_entry, head=HEAD):
     """A module-definition file: routine_entry(r) names each routine's export;
     data rows are exported by name."""
-    out = [f"; {HEAD}", f"LIBRARY {dll}.dll", "EXPORTS"]
+    out = [f"; {head}", f"LIBRARY {dll}.dll", "EXPORTS"]
     for r in rows:
         out.append(f"  {routine_entry(r)} @{r.ordinal}" if r.routine
                    else f"  {r.name} @{r.ordinal} DATA")

@@ -1,5 +1,7 @@
 """The LabVIEW door: hosts/labview/README.md, the table of every routine's
-parameters as the Call Library Function Node takes them."""
+parameters as the Call Library Function Node takes them, and of every export
+of the analysis library (analysis.labview_section)."""
+from . import analysis
 from .templates import lines
 
 LV_PARAM = {
@@ -28,7 +30,7 @@ LV_RESULT = {"double": "Numeric, 8-byte Double", "single": "Numeric, 4-byte Sing
                         "bytes the imaginary part, as single-precision bit patterns)"}
 
 
-def gen_labview(rows):
+def gen_labview(rows, analysis_rows):
     out = lines("labview.md.head") + [""]
     for r in rows:
         if not r.routine:
@@ -52,4 +54,5 @@ def gen_labview(rows):
             out += lines("labview_desc.md") + [""]
     names = ", ".join(f"`{r.name}`" for r in rows if not r.routine)
     out += lines("labview_data.md", names=names) + [""]
+    out += analysis.labview_section(analysis_rows)
     return "\n".join(out)

@@ -1,11 +1,18 @@
 // The C interface of the analysis layer (include/velk/velk_analysis.h): the
-// budget, reduction and gas jobs (jobs.hpp) and the built-in examples behind
-// plain C calls.
+// budget, reduction, gas and value jobs (jobs.hpp) and the built-in examples
+// behind plain C calls.
 //
 // Each call runs the job on its own copies and locals, so calls share nothing;
 // every exception stops at this boundary and becomes a status and a message.
 // Buffers are written within the sizes given, always NUL-terminated when
 // their size is positive.
+//
+// The job runs in a fixed floating-point state, whatever the calling thread
+// has set (JobFpState): the analysis layer calls the C runtime's exp, log,
+// pow and lgamma, which mingw-w64 computes on the x87 unit, so that a host
+// thread with another x87 precision (a thread that Windows started, 53 bits,
+// beside the runtime's main thread, 64 bits) or with unmasked exceptions
+// would otherwise get other bits or a trap.
 #include "velk/velk_analysis.h"
 
 #include <algorithm>
@@ -18,10 +25,25 @@
 
 #include "document.hpp"
 #include "errors.hpp"
+#include "frame/fpenv.hpp"
 #include "jobs.hpp"
 #include "velk/velk.h"
 
 namespace {
+
+// For one call: the caller's environment saved and every exception masked
+// (FpHold), SSE rounding to nearest without flushing denormals, the x87
+// control word of the runtime's start (X87Guard: 64-bit precision, round to
+// nearest); all of it restored on return.
+struct JobFpState {
+    velk::FpHold hold;
+    velk::X87Guard x87;
+    JobFpState() {
+#if defined(__i386__) || defined(__x86_64__)
+        velk::write_mxcsr(0x1f80u);
+#endif
+    }
+};
 
 using velk::analysis::InputError;
 using velk::analysis::ReportFormat;
@@ -58,6 +80,7 @@ int32_t run(Job job, char *out, int32_t size, int32_t *needed, char *message, in
     if (needed != nullptr) *needed = 0;
     if (out != nullptr && size > 0) out[0] = '\0';
     put_message("", message, message_size);
+    const JobFpState fp;
     try {
         int32_t bytes = 0;
         const int32_t status = put_output(job(), out, size, &bytes);
@@ -125,6 +148,18 @@ int32_t VELK_ANALYSIS_CALL velk_analysis_example(const char *which, char *output
         const std::string name = which == nullptr || *which == '\0' ? "budget" : which;
         return velk::analysis::example_text(name);
     }, output, output_size, needed, message, message_size);
+}
+
+int32_t VELK_ANALYSIS_CALL velk_analysis_value(const char *document, const char *path, double *number,
+                                               char *output, int32_t output_size, int32_t *needed,
+                                               char *message, int32_t message_size) {
+    double value = std::nan("");
+    const int32_t status = run([&] {
+        if (document == nullptr) throw InputError("no document");
+        return velk::analysis::value_job(document, path == nullptr ? "" : path, &value);
+    }, output, output_size, needed, message, message_size);
+    if (number != nullptr) *number = value;
+    return status;
 }
 
 int32_t VELK_ANALYSIS_CALL velk_analysis_version(char *output, int32_t output_size, int32_t *needed) {

@@ -1,8 +1,9 @@
 // The jobs of the analysis layer from document text to report text: the
 // correction budget and the reduction of a measurement, as the tool's
 // `velk budget` and `velk reduce` and the C interface (velk_analysis.h) run
-// them, and the gas properties of the C interface.  Errors in the document
-// are InputErrors naming the field.
+// them, the gas properties of the C interface, and the picking of one value
+// out of a report for hosts that show one number (a worksheet cell).  Errors
+// in the document are InputErrors naming the field.
 #pragma once
 
 #include <cstddef>
@@ -31,5 +32,13 @@ std::string reduce_job(const std::string &text, ReportFormat format, std::size_t
 // bad state is an InputError "state K: ..." (K from 0).  Empty text gives
 // {"gases": [the canonical names], "properties": [[field, unit, meaning]]}.
 std::string gas_job(const std::string &text);
+
+// One value of the JSON document `text` (a report above, or any JSON) by its
+// dotted path: members by name, array elements by their index from 0
+// ("result.temperature_K", "microwave_modes.0.radius_mm"); "" is the whole
+// document.  Gives the value as JSON text (a string without its quotes) and
+// sets *number to it when it is a number, to NaN otherwise.  InputError
+// naming the part of the path that is not there.
+std::string value_job(const std::string &text, const std::string &path, double *number);
 
 }  // namespace velk::analysis

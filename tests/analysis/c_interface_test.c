@@ -12,8 +12,9 @@
  * Checked: the reports, the buffer sizes (too small, exact, none), every
  * truncation of the input document, a bad field with the tool's message, bad
  * trial counts and seeds, the version, the gas properties (against the ideal
- * gas, and their input errors), the built-in examples, and the calls from
- * several threads at once giving the same reports.
+ * gas, and their input errors), the built-in examples, the values picked by
+ * their paths, the reports unchanged under a host's floating-point settings,
+ * and the calls from several threads at once giving the same reports.
  */
 #include <math.h>
 #include <stdint.h>
@@ -151,6 +152,105 @@ static void check_threads(void) {
     for (int i = 0; i < N; ++i) CHECK(w[i].same, "thread %d: a report differs from the one made alone", i);
     free(b.out);
     free(r.out);
+}
+
+/* ------------------------------------------------ the host's FP state */
+/* A host thread with the x87 at 53-bit precision, SSE flushing denormals to
+ * zero, and the invalid, divide-by-zero and overflow exceptions unmasked in
+ * both units (as some host programs run): the reports are those made in the
+ * default state, nothing traps, and the host's state is as it was after the
+ * calls. */
+#if defined(__i386__) || defined(__x86_64__)
+static void check_host_fp_state(void) {
+    Call b = budget(NULL, BIG), r = reduce(NULL, 50, 3, BIG);
+    uint16_t cw0, cw = 0x0272, cw1;
+    uint32_t mx0, mx = 0x9940, mx1;
+    __asm__ __volatile__("fnstcw %0\n\tstmxcsr %1" : "=m"(cw0), "=m"(mx0));
+    __asm__ __volatile__("fnclex\n\tfldcw %0\n\tldmxcsr %1" : : "m"(cw), "m"(mx));
+    Call hb = budget(NULL, BIG), hr = reduce(NULL, 50, 3, BIG);
+    __asm__ __volatile__("fnstcw %0\n\tstmxcsr %1" : "=m"(cw1), "=m"(mx1));
+    __asm__ __volatile__("fnclex\n\tfldcw %0\n\tldmxcsr %1" : : "m"(cw0), "m"(mx0));
+    CHECK(hb.status == VELK_ANALYSIS_OK && strcmp(hb.out, b.out) == 0, "budget under the host's FP state");
+    CHECK(hr.status == VELK_ANALYSIS_OK && strcmp(hr.out, r.out) == 0, "reduction under the host's FP state");
+    CHECK(cw1 == cw && (mx1 & ~0x3fu) == mx, "the host's state after the calls: x87 %#x, MXCSR %#x", cw1, mx1);
+    free(b.out);
+    free(r.out);
+    free(hb.out);
+    free(hr.out);
+}
+#else
+static void check_host_fp_state(void) {}
+#endif
+
+/* ------------------------------------------------------------- values */
+/* velk_analysis_value: members, array indices, strings, the whole document,
+ * and each way a path can miss, on a small document; then the temperature of
+ * the reduction against the Linux tool's report (tools/tests), to 1e-11
+ * relative on Windows (tests/windows/check_tool.py's bound for the C
+ * library's rounding), exactly on Linux. */
+static void check_values(const char *expected_mc) {
+    const char *doc = "{\"a\": {\"b\": [10, 2.5e-7, {\"c\": \"argon\"}], \"t\": true}, \"n\": null}";
+    const struct {
+        const char *path;
+        int32_t status;
+        const char *text;  /* the output, or the start of the message */
+        double number;     /* NaN: not a number */
+    } cases[] = {
+        {"a.b.0", VELK_ANALYSIS_OK, "10", 10.0},
+        {"a.b.1", VELK_ANALYSIS_OK, "2.5e-07", 2.5e-7},
+        {"a.b.2.c", VELK_ANALYSIS_OK, "argon", NAN},
+        {"a.t", VELK_ANALYSIS_OK, "true", NAN},
+        {"n", VELK_ANALYSIS_OK, "null", NAN},
+        {"a.b.2", VELK_ANALYSIS_OK, "{\"c\":\"argon\"}", NAN},
+        {"a.x", VELK_ANALYSIS_INPUT_ERROR, "path a.x: a has no member 'x'", NAN},
+        {"a.b.3", VELK_ANALYSIS_INPUT_ERROR, "path a.b.3: a.b is an array of 3 elements", NAN},
+        {"a.b.-1", VELK_ANALYSIS_INPUT_ERROR, "path a.b.-1: a.b is an array", NAN},
+        {"a.b.0.c", VELK_ANALYSIS_INPUT_ERROR, "path a.b.0.c: a.b.0 is a single value", NAN},
+        {"a.", VELK_ANALYSIS_INPUT_ERROR, "path a.: a has no member ''", NAN},
+        {"zz", VELK_ANALYSIS_INPUT_ERROR, "path zz: the document has no member 'zz'", NAN},
+    };
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        char out[64], message[128];
+        int32_t need = -1;
+        double x = 1.0;
+        const int32_t s = velk_analysis_value(doc, cases[i].path, &x, out, sizeof out, &need, message, sizeof message);
+        const char *got = s == VELK_ANALYSIS_OK ? out : message;
+        const int same_number = isnan(cases[i].number) ? isnan(x) : x == cases[i].number;
+        CHECK(s == cases[i].status && strncmp(got, cases[i].text, strlen(cases[i].text)) == 0 && same_number &&
+                  need == (s == VELK_ANALYSIS_OK ? (int32_t)strlen(out) + 1 : 0),
+              "path %s: status %d, %s, number %g, needed %d", cases[i].path, s, got, x, need);
+    }
+    char whole[128];
+    int32_t need;
+    CHECK(velk_analysis_value(doc, "", NULL, whole, sizeof whole, &need, NULL, 0) == VELK_ANALYSIS_OK &&
+              strncmp(whole, "{\"a\":", 5) == 0,
+          "the whole document: %s", whole);
+    CHECK(velk_analysis_value(doc, "a.b.2.c", NULL, whole, 3, &need, NULL, 0) == VELK_ANALYSIS_BUFFER_TOO_SMALL &&
+              need == 6 && whole[0] == '\0',
+          "a short buffer: needed %d", need);
+    char message[128];
+    double x = 0;
+    CHECK(velk_analysis_value("{\"a\": ", "a", &x, whole, sizeof whole, &need, message, sizeof message) ==
+                  VELK_ANALYSIS_INPUT_ERROR && strncmp(message, "not valid JSON", 14) == 0 && isnan(x),
+          "a truncated document: %s", message);
+    CHECK(velk_analysis_value(NULL, "a", &x, whole, sizeof whole, &need, message, sizeof message) ==
+              VELK_ANALYSIS_INPUT_ERROR, "no document");
+
+    /* The temperature of a reduction, as a worksheet cell would pick it. */
+    Call mc = reduce(NULL, 2000, 7, BIG);
+    double t = 0, t_linux = 0;
+    char text[64];
+    CHECK(velk_analysis_value(mc.out, "result.temperature_K", &t, text, sizeof text, &need, NULL, 0) ==
+                  VELK_ANALYSIS_OK && strtod(text, NULL) == t,
+          "temperature %s", text);
+    CHECK(velk_analysis_value(expected_mc, "result.temperature_K", &t_linux, NULL, 0, NULL, NULL, 0) ==
+              VELK_ANALYSIS_BUFFER_TOO_SMALL, "the Linux report's temperature");
+#ifdef _WIN32
+    CHECK(fabs(t - t_linux) <= 1e-11 * fabs(t_linux), "temperature %.17g K, the Linux tool's %.17g K", t, t_linux);
+#else
+    CHECK(t == t_linux, "temperature %.17g K, the Linux tool's %.17g K", t, t_linux);
+#endif
+    free(mc.out);
 }
 
 int main(int argc, char **argv) {
@@ -329,6 +429,8 @@ int main(int argc, char **argv) {
         free(c.out);
     }
 
+    check_values(expected_mc);
+    check_host_fp_state();
     check_threads();
 
     free(example);

@@ -7,6 +7,8 @@ ordinal of its row, and every imported DLL is a system DLL.  This holds for
 the stdcall DLL as well: its names are undecorated (no @N).
 --imports PE (without --table): only that every DLL the program or library
 imports is a system DLL (velk.exe).
+--analysis-table src/analysis/c_exports.txt with --pe or --elf: the same
+checks of the analysis library against its own table (any number of rows).
 """
 import argparse
 import os
@@ -16,6 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 import exportgen  # noqa: E402
+from exporttable import analysis  # noqa: E402
 
 SYSTEM_DLLS = re.compile(r"^(kernel32|msvcrt|ntdll|shell32|ucrtbase|api-ms-win-[a-z0-9-]+)\.dll$", re.I)
 
@@ -47,6 +50,7 @@ def pe_tables(path, objdump):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--table")
+    ap.add_argument("--analysis-table")
     ap.add_argument("--imports")
     ap.add_argument("--elf")
     ap.add_argument("--pe")
@@ -57,13 +61,15 @@ def main():
         for dll in bad:
             print(f"error: {args.imports} imports from {dll}, not a system DLL")
         return 1 if bad else 0
-    if not args.table:
-        ap.error("--table is required")
-
-    table = {r.name: r.ordinal for r in exportgen.load(args.table)}
     errors = []
-    if len(table) != 42:
-        errors.append(f"the export table holds {len(table)} rows, not 42")
+    if args.analysis_table:
+        table = {r.name: r.ordinal for r in analysis.load(table=args.analysis_table)}
+    elif args.table:
+        table = {r.name: r.ordinal for r in exportgen.load(args.table)}
+        if len(table) != 42:
+            errors.append(f"the export table holds {len(table)} rows, not 42")
+    else:
+        ap.error("--table or --analysis-table is required")
 
     if args.elf:
         names = elf_exports(args.elf)

@@ -4,13 +4,18 @@ parses with its attributes, and each kind of malformed table is refused with
 the line at fault rather than turned into wrong .def files or declarations;
 the definition check finds each readable name defined in its row's file; the
 emitters of the MEX gateway and the Python package read the attributes
-(count, inert) as the gateway and the package need them."""
+(count, inert) as the gateway and the package need them.  The analysis
+library's table (scripts/exporttable/analysis.py) likewise: its rows take
+their prototypes from the header, the stdcall .def files count the stack
+bytes of each, and a row without a prototype or with a type the hosts cannot
+pass is refused."""
 import os
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 import exportgen  # noqa: E402
+from exporttable import analysis  # noqa: E402
 
 GOOD = [
     'VELK_EXPORT(1, a_fn, routine, double, "i:n:-:table=16 d:p:kPa:inert", a_fn, "src/a/a.cpp")',
@@ -76,6 +81,71 @@ def load(rows, sources=SOURCES, definitions=False):
                               definitions=definitions)
 
 
+def refused(what, reading, message):
+    """[] when reading() raises a ValueError that says message, else the failure."""
+    try:
+        reading()
+        return [f"{what}: accepted"]
+    except ValueError as e:
+        return [] if message in str(e) else [f"{what}: message '{e}' does not say '{message}'"]
+
+
+def worksheet_failures(rows, cases, analysis_rows=()):
+    """Each (worksheet function, accepted?) as check_worksheet judges it."""
+    failures = []
+    for fn, ok in cases:
+        try:
+            exportgen.check_worksheet(rows, f"Public Function {fn}(ByVal x As Double) As Variant\n",
+                                      analysis_rows)
+            if not ok:
+                failures.append(f"worksheet function {fn} accepted")
+        except ValueError:
+            if ok:
+                failures.append(f"worksheet function {fn} refused")
+    return failures
+
+
+ANALYSIS_HEADER = """/* comment: VELK_ANALYSIS_API int32_t VELK_ANALYSIS_CALL gone(int32_t x); */
+VELK_ANALYSIS_API int32_t VELK_ANALYSIS_CALL a_job(const char *input, int32_t trials, double seed,
+                                                   char *output, int32_t output_size, int32_t *needed);
+VELK_ANALYSIS_API int32_t VELK_ANALYSIS_CALL b_pick(const char*doc, double *x);
+VELK_ANALYSIS_API int32_t VELK_ANALYSIS_CALL c_bad(float f);
+"""
+ANALYSIS_BAD = {  # table -> what the message names
+    "1 a_job\n2 gone\n": "gone has no VELK_ANALYSIS_API prototype",
+    "1 a_job\n1 b_pick\n": "ordinal 1 given twice",
+    "1 a_job\n2 c_bad\n": "parameter f has type 'float'",
+    "1 a_job b_pick\n": "not 'ORDINAL NAME'",
+}
+
+
+def check_analysis():
+    failures = []
+    with tempfile.TemporaryDirectory() as tmp:
+        header, table = os.path.join(tmp, "h.h"), os.path.join(tmp, "t.txt")
+        with open(header, "w") as f:
+            f.write(ANALYSIS_HEADER)
+
+        def load_table(text):
+            with open(table, "w") as f:
+                f.write("# comment\n" + text)
+            return analysis.load(table=table, header=header)
+        rows = load_table("1 a_job\n2 b_pick\n")
+        if [p.ctype for p in rows[1].params] != ["const char *", "double *"]:
+            failures.append(f"analysis: b_pick read as {rows[1].params}")
+        # On the 32-bit stack a double takes 8 bytes, everything else 4.
+        for gen, line in ((analysis.gen_stdcall_def, "  a_job = a_job@28 @1"),
+                          (analysis.gen_stdcall_implib_def, "  b_pick@8 @2")):
+            if line not in gen(rows, "x").splitlines():
+                failures.append(f"analysis .def lacks {line}")
+        # Worksheet functions of an analysis export: VELK_A_JOB and VELK_A_JOB_VALUE.
+        failures += worksheet_failures([], (("VELK_A_JOB", True), ("VELK_A_JOB_VALUE", True),
+                                            ("VELK_A_JOBS", False)), rows)
+        for text, message in ANALYSIS_BAD.items():
+            failures += refused(f"analysis table {text!r}", lambda: load_table(text), message)
+    return failures
+
+
 def main():
     failures = []
     rows = load(GOOD)
@@ -85,12 +155,7 @@ def main():
     for what, (at, row, message) in BAD.items():
         table = list(GOOD)
         table[at] = row
-        try:
-            load(table)
-            failures.append(f"{what}: accepted")
-        except ValueError as e:
-            if message not in str(e):
-                failures.append(f"{what}: message '{e}' does not say '{message}'")
+        failures += refused(what, lambda: load(table), message)
     # The definition check: on, the synthetic tree passes; each file that does
     # not define a_fn fails, naming the row, the file and the name.
     try:
@@ -130,15 +195,9 @@ def main():
     bindings = exportgen.gen_bindings(rows)
     if 'm.def("a_fn", [](const I &n)' not in bindings or '"c_arr"' in bindings:
         failures.append("routine_bindings.inc: a_fn generated and c_arr left to the hand")
-    for fn, ok in (("VELK_A_FN", True), ("VELK_C_ARR", True), ("VELK_B_DATA", False),
-                   ("VELK_AFN", False)):
-        try:
-            exportgen.check_worksheet(rows, f"Public Function {fn}(ByVal x As Double) As Variant\n")
-            if not ok:
-                failures.append(f"worksheet function {fn} accepted")
-        except ValueError:
-            if ok:
-                failures.append(f"worksheet function {fn} refused")
+    failures += worksheet_failures(rows, (("VELK_A_FN", True), ("VELK_C_ARR", True), ("VELK_B_DATA", False),
+                                          ("VELK_AFN", False)))
+    failures += check_analysis()
     real = exportgen.load(sys.argv[1])
     if len(real) != 42 or sum(r.routine for r in real) != 35:
         failures.append(f"the real table: {len(real)} rows")

@@ -9,6 +9,13 @@ parameter per argument: a by-reference argument ByRef with the VBA type of
 the same size and layout, a by-value one ByVal; a Function with the VBA type
 of the result, a Sub where there is none.
 
+The exports of the analysis library (src/analysis/c_exports.txt, with the
+prototypes of include/velk/velk_analysis.h) likewise, from
+velk_analysis_64bit.dll and velk_analysis_32bit_stdcall.dll: text as a Byte
+array's first element (ByRef Byte), int32_t and double by value as Long and
+Double, pointers to them ByRef, the status As Long.  Declares of kernel32
+(the text conversions) are left alone but for PtrSafe.
+
 usage: check_vba.py export_table.inc velk.bas
 """
 import os
@@ -17,6 +24,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 import exportgen  # noqa: E402
+from exporttable import analysis  # noqa: E402
 
 # The VBA view of each argument type: how it is passed, and the VBA type whose
 # storage the routine reads or writes (Double 8 bytes, Long 4, Single 4; the
@@ -33,8 +41,13 @@ RESULT = {
     "win32": {"double": "Double", "single": "Single", "complex": "Long", "csingle": "Currency"},
 }
 DLL = {"win64": "velk_64bit.dll", "win32": "velk_32bit_stdcall.dll"}
+ANALYSIS_DLL = {"win64": "velk_analysis_64bit.dll", "win32": "velk_analysis_32bit_stdcall.dll"}
+# The analysis library's C types (the same in both branches).
+C_ARG = {"const char *": ("ByRef", "Byte"), "char *": ("ByRef", "Byte"), "int32_t": ("ByVal", "Long"),
+         "int32_t *": ("ByRef", "Long"), "double": ("ByVal", "Double"), "double *": ("ByRef", "Double")}
+C_RESULT = {"int32_t": "Long"}
 
-DECLARE = re.compile(r'^\s*Public Declare (PtrSafe )?(Sub|Function) (\w+) Lib "([^"]+)"'
+DECLARE = re.compile(r'^\s*(?:Public|Private) Declare (PtrSafe )?(Sub|Function) (\w+) Lib "([^"]+)"'
                      r'(?: Alias "([^"]+)")? \(([^)]*)\)(?: As (\w+))?\s*$')
 PARAM = re.compile(r"^(ByRef|ByVal) (\w+) As (\w+)$")
 
@@ -63,42 +76,50 @@ def parse(path):
     return found, errors
 
 
-def check(rows, found):
+def check(rows, found, analysis_rows):
     errors = []
     routines = {r.name: r for r in rows if r.routine}
+    exports = {r.name: r for r in analysis_rows}
     for branch, declares in found.items():
         seen = set()
         for lineno, m in declares:
             ptrsafe, kind, name, lib, alias, params, result = m.groups()
             export = alias or name
             where = f"line {lineno} ({branch}, {export})"
-            r = routines.get(export)
-            if r is None:
-                errors.append(f"{where}: not a routine of the export table")
+            if bool(ptrsafe) != (branch == "win64"):
+                errors.append(f"{where}: PtrSafe {'missing' if branch == 'win64' else 'in a pre-VBA7 branch'}")
+            if lib == "kernel32":
+                continue
+            plist = [p.strip() for p in params.split(",")] if params.strip() else []
+            if export in exports:
+                r = exports[export]
+                expected_lib, expected = ANALYSIS_DLL[branch], [C_ARG[p.ctype] for p in r.params]
+                expected_kind, expected_result = "Function", C_RESULT[r.result]
+            elif export in routines:
+                r = routines[export]
+                expected_lib, expected = DLL[branch], [ARG[p.type] for p in r.params]
+                expected_kind = "Sub" if r.result == "none" else "Function"
+                expected_result = None if r.result == "none" else RESULT[branch][r.result]
+            else:
+                errors.append(f"{where}: not a routine of the export table or the analysis library's")
                 continue
             if export in seen:
                 errors.append(f"{where}: declared twice")
             seen.add(export)
-            if lib != DLL[branch]:
-                errors.append(f"{where}: Lib {lib}, expected {DLL[branch]}")
-            if bool(ptrsafe) != (branch == "win64"):
-                errors.append(f"{where}: PtrSafe {'missing' if branch == 'win64' else 'in a pre-VBA7 branch'}")
+            if lib != expected_lib:
+                errors.append(f"{where}: Lib {lib}, expected {expected_lib}")
             if name.startswith("_"):
                 errors.append(f"{where}: a VBA name cannot begin with an underscore")
-            plist = [p.strip() for p in params.split(",")] if params.strip() else []
             if len(plist) != len(r.params):
                 errors.append(f"{where}: {len(plist)} parameters, the table has {len(r.params)}")
-            for k, (text, p) in enumerate(zip(plist, r.params)):
+            for k, (text, want) in enumerate(zip(plist, expected)):
                 pm = PARAM.match(text)
-                if not pm or (pm.group(1), pm.group(3)) != ARG[p.type]:
+                if not pm or (pm.group(1), pm.group(3)) != want:
                     errors.append(f"{where}: parameter {k + 1} is '{text}', expected "
-                                  f"'{ARG[p.type][0]} {p.name} As {ARG[p.type][1]}'")
-            if r.result == "none":
-                if kind != "Sub" or result:
-                    errors.append(f"{where}: no result, so a Sub")
-            elif kind != "Function" or result != RESULT[branch][r.result]:
-                errors.append(f"{where}: result As {result}, expected {RESULT[branch][r.result]}")
-        for missing in sorted(set(routines) - seen):
+                                  f"'{want[0]} ... As {want[1]}'")
+            if kind != expected_kind or result != expected_result:
+                errors.append(f"{where}: {kind} As {result}, expected {expected_kind} As {expected_result}")
+        for missing in sorted((set(routines) | set(exports)) - seen):
             errors.append(f"{branch}: {missing} is not declared")
     return errors
 
@@ -108,7 +129,7 @@ def main(argv):
         sys.exit(__doc__)
     rows = exportgen.load(argv[1])
     found, errors = parse(argv[2])
-    errors += check(rows, found)
+    errors += check(rows, found, analysis.load())
     for e in errors:
         print("error:", e)
     print(f"{sum(len(d) for d in found.values())} Declare statements checked, {len(errors)} errors")

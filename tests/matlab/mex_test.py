@@ -6,13 +6,20 @@ it from Octave and compares every output, bit for bit, with the same call
 made through the velk tool (`velk call`, 17 significant digits, which reads
 back as the same double): readable and export names, arrays with scalar
 expansion, complex Bessel arguments, two and three outputs, the arguments
-that may be left out, data.  Then the errors and their identifiers.
+that may be left out, data.  Then the errors and their identifiers.  And the
+analysis: velk('budget') and velk('reduce', text, trials, seed) give the
+tool's `--format json` report byte for byte (the built-in examples, a file's
+text, a document made with jsonencode), jsondecode reads the temperature as
+the tool's bits, and a wrong document raises velk:badInput with the tool's
+message.
 
 Exit status 77 (skipped) when Octave or mkoctfile is not installed.
 
-usage: mex_test.py --velk TOOL --lib LIBVELK --include DIR --frame DIR --names DIR
+usage: mex_test.py --velk TOOL --lib LIBVELK --analysis-lib LIBVELK_ANALYSIS --include DIR --frame DIR
+                   --names DIR --examples DIR
 """
 import argparse
+import json
 import math
 import os
 import shutil
@@ -91,6 +98,30 @@ ERRORS = [
     ("velk('constants_type')", "velk:badArgument", "type descriptor"),
     ("velk('gas_constant', 1)", "velk:badArgument", "takes no arguments"),
     ("velk('list', 1)", "velk:badArgument", "no arguments"),
+    ("velk('budget', '{\"resonator\": ')", "velk:badInput", "velk('budget'): not valid JSON"),
+    ("velk('budget', strrep(fileread('budget.json'), '\"radius_mm\": 50.0', '\"radius_mm\": -50.0'))",
+     "velk:badInput", "velk('budget'): resonator.radius_mm must be positive, not -50.0"),
+    ("velk('reduce', fileread('budget.json'))", "velk:badInput", "velk('reduce'): "),
+    ("velk('reduce', '', -1)", "velk:badArgument", "argument 3 (TRIALS) must be a whole number"),
+    ("velk('reduce', '', 10, 0.5)", "velk:badArgument", "argument 4 (SEED) must be a whole number"),
+    ("velk('reduce', '', [1 2])", "velk:badArgument", "(TRIALS) must be a real double scalar"),
+    ("velk('budget', 42)", "velk:badArgument", "argument 2 (JSON) must be a character row"),
+    ("velk('budget', '', 1)", "velk:badArgument", "takes at most 1 argument (JSON), not 2"),
+    ("[a, b] = velk('reduce')", "velk:tooManyOutputs", "1 output"),
+    ("velk('budget', jsonencode(jsondecode(fileread('budget.json'))))", "velk:badInput",
+     "microphones must be an array, not an object"),
+]
+
+# The analysis: (Octave expression giving the report, velk tool arguments
+# giving the same; FILE is the document the Octave side wrote, when it did).
+ANALYSIS = [
+    ("velk('budget')", ["budget"]),
+    ("velk('budget', '')", ["budget"]),
+    ("velk('reduce', fileread('reduce.json'), 300, 7)", ["reduce", "reduce.json", "--monte-carlo", "300",
+                                                         "--seed", "7"]),
+    ("velk('reduce', '', 0)", ["reduce"]),
+    # A document made in Octave: the example with another radius, as jsonencode writes it.
+    ("velk('budget', doc_text)", ["budget", "FILE"]),
 ]
 
 
@@ -128,8 +159,8 @@ def expected(tool, nout, calls):
 
 def main():
     ap = argparse.ArgumentParser()
-    for opt in ("velk", "lib", "include", "frame", "names"):
-        ap.add_argument("--" + opt, required=True)
+    for opt in ("velk", "lib", "analysis_lib", "include", "frame", "names", "examples"):
+        ap.add_argument("--" + opt.replace("_", "-"), required=True)
     opt = ap.parse_args()
     octave, mkoctfile = shutil.which("octave-cli") or shutil.which("octave"), shutil.which("mkoctfile")
     if octave is None or mkoctfile is None:
@@ -139,12 +170,16 @@ def main():
 
     with tempfile.TemporaryDirectory() as tmp:
         libdir = os.path.dirname(os.path.abspath(opt.lib))
+        analysis_dir = os.path.dirname(os.path.abspath(opt.analysis_lib))
+        for name in ("budget.json", "reduce.json"):
+            shutil.copy(os.path.join(opt.examples, name), tmp)
 
         def mex(source_dir, output):
             return subprocess.run(
                 [mkoctfile, "--mex", "-Wall", "-Wextra", "-I" + opt.include, "-I" + opt.frame,
-                 os.path.join(source_dir, "velk_mex.c"), "-L" + libdir, "-lvelk",
-                 "-Wl,-rpath," + libdir, "-o", os.path.join(tmp, output)],
+                 os.path.join(source_dir, "velk_mex.c"), "-L" + libdir, "-lvelk", "-L" + analysis_dir,
+                 "-lvelk_analysis", "-Wl,-rpath," + libdir, "-Wl,-rpath," + analysis_dir,
+                 "-o", os.path.join(tmp, output)],
                 capture_output=True, text=True, cwd=tmp)
 
         build = mex(opt.names, "velk.mex")
@@ -194,6 +229,16 @@ def main():
         for k in range(len(DRIFTS)):
             script.append(f"try, velk_drift{k}('list'); printf('drift {k}: none\\n'); "
                           f"catch err, printf('drift {k}: %s\\n', err.identifier); end")
+        # jsondecode gives a one-element array of objects as a struct: a cell
+        # around it makes jsonencode write the array again.
+        script.append("d = jsondecode(fileread('budget.json')); d.resonator.radius_mm = 40.25; "
+                      "d.microphones = {d.microphones}; "
+                      "doc_text = jsonencode(d); f = fopen('octave_budget.json', 'w'); "
+                      "fwrite(f, doc_text); fclose(f);")
+        for k, (expr, _) in enumerate(ANALYSIS):
+            script.append(f"f = fopen('report{k}.json', 'w'); fwrite(f, {expr}); fclose(f);")
+        script.append("r = jsondecode(velk('reduce', '', 300, 7)); "
+                      "printf('temperature: %s\\n', lower(num2hex(r.result.temperature_K)));")
         script.append("c = velk('list'); printf('list: %d %d %s %s\\n', size(c, 1), size(c, 2), c{36, 1}, c{36, 2});")
         with open(os.path.join(tmp, "run_cases.m"), "w") as f:
             f.write("\n".join(script) + "\n")
@@ -203,6 +248,21 @@ def main():
         for line in run.stdout.splitlines():
             key, _, rest = line.partition(": ")
             got[key] = rest
+        reports = []
+        for k, (expr, args) in enumerate(ANALYSIS):
+            try:
+                with open(os.path.join(tmp, f"report{k}.json"), encoding="utf-8") as f:
+                    have = f.read()
+            except FileNotFoundError:
+                have = None
+            args = [os.path.join(tmp, "octave_budget.json") if a == "FILE" else
+                    os.path.join(tmp, a) if a.endswith(".json") else a for a in args]
+            tool = subprocess.run([opt.velk] + args[:1] + ["--format", "json"] + args[1:],
+                                  capture_output=True, text=True)
+            reports.append((expr, have, tool.stdout if tool.returncode == 0 else "velk: " + tool.stderr))
+        tool = subprocess.run([opt.velk, "reduce", "--format", "json", "--monte-carlo", "300", "--seed", "7"],
+                              check=True, capture_output=True, text=True).stdout
+        temperature = struct.pack(">d", json.loads(tool)["result"]["temperature_K"]).hex()
 
     failures = 0
 
@@ -226,12 +286,21 @@ def main():
     for k, (_, changed) in enumerate(DRIFTS):
         if got.get(f"drift {k}") != "velk:internal":
             fail(f"names.h with {changed} gave '{got.get(f'drift {k}')}'")
+    for expr, have, tool in reports:
+        if have is None or have.rstrip("\n") != tool.rstrip("\n"):
+            fail(f"{expr}: the report differs from the tool's" + (" (none written)" if have is None else "") +
+                 (f" ({tool.strip()})" if tool.startswith("velk: ") else ""))
+    if reports[-1][2] == reports[0][2]:
+        fail("the document made with jsonencode (another radius) gave the example's budget")
+    if got.get("temperature") != temperature:
+        fail(f"jsondecode's temperature {got.get('temperature')}, the tool's {temperature}")
     if got.get("list") != "42 3 ideal_frequency f_id":
         fail(f"velk('list') gave '{got.get('list')}'")
     if failures or run.returncode != 0:
         print(run.stdout[-3000:], run.stderr[-3000:])
         return 1
-    print(f"{len(CASES)} calls bit for bit as velk call, {len(ERRORS)} errors with their identifiers")
+    print(f"{len(CASES)} calls bit for bit as velk call, {len(ERRORS)} errors with their identifiers, "
+          f"{len(ANALYSIS)} analysis reports as the tool's")
     return 0
 
 

@@ -18,7 +18,10 @@ import zipfile
 
 from release_files import read_release_files
 
-PE_MACHINE = {"velk_32bit": 0x14C, "velk_32bit_stdcall": 0x14C, "velk_64bit": 0x8664}
+PE_MACHINE = {"velk_32bit": 0x14C, "velk_32bit_stdcall": 0x14C, "velk_64bit": 0x8664,
+              "velk_analysis_32bit": 0x14C, "velk_analysis_32bit_stdcall": 0x14C, "velk_analysis_64bit": 0x8664}
+# The programs, by their place in the archive.
+EXE_MACHINE = {"bin/velk.exe": 0x8664, "bin32/velk.exe": 0x14C}
 HEADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "include", "velk", "velk.h")
 
 problems = []
@@ -55,6 +58,9 @@ def check_windows(path, top, rows):
             stem, ext = os.path.splitext(os.path.basename(name))
             if ext == ".dll" and pe_machine(data) != PE_MACHINE.get(stem):
                 problem(f"{name}: not a Windows DLL for the machine of {stem}")
+            inside = name[len(top) + 1:]
+            if ext == ".exe" and pe_machine(data) != EXE_MACHINE.get(inside):
+                problem(f"{name}: not a Windows program for the machine its place says")
             if name.endswith("include/velk/velk.h") and data != header:
                 problem(f"{name}: differs from include/velk/velk.h")
 
