@@ -3,7 +3,8 @@
 #   cmake --install build/NAME --prefix DIR
 #
 # installs the shared library (libvelk.so.1 with its soname links; on Windows
-# the DLL and its import library), the public header, the velk tool where it
+# the DLL and its import library), the public header, the analysis library
+# libvelk_analysis.so with velk_analysis.h, the velk tool where it
 # is built, a CMake package (find_package(velk CONFIG) gives the imported
 # target velk::velk) and a pkg-config file velk.pc.  The packages are
 # relocatable: they find the library relative to their own location.
@@ -43,6 +44,14 @@ install(TARGETS velk_core EXPORT velkTargets
 install(FILES "${PROJECT_SOURCE_DIR}/include/velk/velk.hpp"
               "${PROJECT_SOURCE_DIR}/include/velk/model.hpp"
         DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/velk" COMPONENT development)
+# The analysis library's C interface (velk_analysis.h: budget, reduction and
+# gas properties as JSON text), self-contained; on Windows it ships in the
+# Windows archive instead (scripts/release.files).
+if(TARGET velk_analysis_c AND NOT WIN32)
+  install(TARGETS velk_analysis_c LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT library)
+  install(FILES "${PROJECT_SOURCE_DIR}/include/velk/velk_analysis.h"
+          DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/velk" COMPONENT development)
+endif()
 if(TARGET velk_tool)
   install(TARGETS velk_tool RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT tool)
 endif()
@@ -50,7 +59,7 @@ install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE"
               "${PROJECT_SOURCE_DIR}/CHANGELOG.md"
         DESTINATION "${CMAKE_INSTALL_DOCDIR}" COMPONENT library)
 # The pages the README links to (scripts/release.files lists the same).
-set(VELK_DOC_PAGES building.md calling.md python.md python-reduce.png tool.md budget.md reduce.md model.md testing.md performance.md)
+set(VELK_DOC_PAGES building.md calling.md python.md python-reduce.png tool.md gas.md budget.md reduce.md model.md testing.md performance.md)
 list(TRANSFORM VELK_DOC_PAGES PREPEND "${PROJECT_SOURCE_DIR}/docs/")
 install(FILES ${VELK_DOC_PAGES} DESTINATION "${CMAKE_INSTALL_DOCDIR}/docs" COMPONENT library)
 
