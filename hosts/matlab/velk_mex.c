@@ -58,6 +58,14 @@
  *   d.microphones = {d.microphones};
  *   b = jsondecode(velk('budget', jsonencode(d)));
  *
+ * velk('gas', JSON) gives the gas properties of the states in JSON, e.g.
+ * jsonencode(struct('gas', 'argon', 'temperature_K', [273.16 300],
+ * 'pressure_kPa', [100 100])), as a character row for jsondecode (each
+ * property's unit, source, values and relative uncertainties u_rel; '' or
+ * left out: the names of the gases served); velk('example', WHICH) the text of
+ * a built-in example input ('budget', 'reduce', 'budget-reference',
+ * 'budget-ducts', 'reduce-ducts' or 'fit'; left out: 'budget').
+ *
  * Errors carry an identifier: velk:unknownRoutine, velk:badArgument,
  * velk:sizeMismatch, velk:tooManyOutputs, velk:badInput, velk:failed,
  * velk:internal.
@@ -559,7 +567,8 @@ static void read_datum(const name_row *r, const char *rn, int nlhs, mxArray *plh
     plhs[0] = m;
 }
 
-/* ---- velk('budget', json), velk('reduce', json, trials, seed) ------------- */
+/* ---- velk('budget', json), velk('reduce', json, trials, seed), velk('gas',
+ * json), velk('example', which) -------------------------------------------- */
 
 /* A whole-number scalar argument of an analysis call within [lo, hi]. */
 static double analysis_number(const char *job, int pos, const char *what, const mxArray *m, double lo, double hi) {
@@ -577,18 +586,20 @@ static double analysis_number(const char *job, int pos, const char *what, const 
  * job runs again into one that large.  Buffers come from mxMalloc, which the
  * host frees itself when an error ends the call. */
 static void analysis(const char *job, int nlhs, mxArray *plhs[], int nin, const mxArray *in[]) {
-    const int reduce = strcmp(job, "reduce") == 0;
+    const int reduce = strcmp(job, "reduce") == 0, gas = strcmp(job, "gas") == 0, example = strcmp(job, "example") == 0;
     const int most = reduce ? 3 : 1;
+    const char *arg = example ? "WHICH" : "JSON";
     if (nin > most)
         mexErrMsgIdAndTxt("velk:badArgument", "velk('%s') takes at most %d argument%s (%s), not %d", job, most,
-                          most == 1 ? "" : "s", reduce ? "JSON, TRIALS, SEED" : "JSON", nin);
+                          most == 1 ? "" : "s", reduce ? "JSON, TRIALS, SEED" : arg, nin);
     if (nlhs > 1) mexErrMsgIdAndTxt("velk:tooManyOutputs", "velk('%s') gives 1 output, not %d", job, nlhs);
     char *doc = NULL;
     if (nin >= 1 && !mxIsEmpty(in[0])) {
         if (!mxIsChar(in[0]) || mxGetM(in[0]) != 1)
             mexErrMsgIdAndTxt("velk:badArgument",
-                              "velk('%s'): argument 2 (JSON) must be a character row: the document's text "
-                              "(fileread, or jsonencode of a struct)", job);
+                              example ? "velk('%s'): argument 2 (WHICH) must be a character row: the example's name"
+                                      : "velk('%s'): argument 2 (JSON) must be a character row: the document's text "
+                                        "(fileread, or jsonencode of a struct)", job);
         doc = mxArrayToString(in[0]);
     }
     const int32_t trials = nin >= 2 ? (int32_t)analysis_number(job, 3, "TRIALS", in[1], 0, 10000000) : 0;
@@ -599,8 +610,10 @@ static void analysis(const char *job, int nlhs, mxArray *plhs[], int nin, const 
     char *out;
     for (;;) {
         out = mxMalloc((size_t)size);
-        status = reduce ? velk_analysis_reduce(doc, trials, seed, out, size, &needed, message, sizeof message)
-                        : velk_analysis_budget(doc, out, size, &needed, message, sizeof message);
+        status = reduce    ? velk_analysis_reduce(doc, trials, seed, out, size, &needed, message, sizeof message)
+                 : gas     ? velk_analysis_gas(doc, out, size, &needed, message, sizeof message)
+                 : example ? velk_analysis_example(doc, out, size, &needed, message, sizeof message)
+                           : velk_analysis_budget(doc, out, size, &needed, message, sizeof message);
         if (status != VELK_ANALYSIS_BUFFER_TOO_SMALL || needed <= size) break;
         mxFree(out);
         size = needed;
@@ -629,7 +642,8 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
         list(nlhs, plhs);
         return;
     }
-    if (strcmp(key, "budget") == 0 || strcmp(key, "reduce") == 0) {
+    if (strcmp(key, "budget") == 0 || strcmp(key, "reduce") == 0 || strcmp(key, "gas") == 0 ||
+        strcmp(key, "example") == 0) {
         analysis(key, nlhs, plhs, nrhs - 1, prhs + 1);
         return;
     }

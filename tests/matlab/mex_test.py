@@ -11,7 +11,8 @@ analysis: velk('budget') and velk('reduce', text, trials, seed) give the
 tool's `--format json` report byte for byte (the built-in examples, a file's
 text, a document made with jsonencode), jsondecode reads the temperature as
 the tool's bits, and a wrong document raises velk:badInput with the tool's
-message.
+message; velk('example') gives the example files and velk('gas') the speed
+of sound that `velk gas` gives, bit for bit.
 
 Exit status 77 (skipped) when Octave or mkoctfile is not installed.
 
@@ -108,6 +109,10 @@ ERRORS = [
     ("velk('budget', 42)", "velk:badArgument", "argument 2 (JSON) must be a character row"),
     ("velk('budget', '', 1)", "velk:badArgument", "takes at most 1 argument (JSON), not 2"),
     ("[a, b] = velk('reduce')", "velk:tooManyOutputs", "1 output"),
+    ("velk('example', 'nothing')", "velk:badInput", "velk('example'): example must be one of: budget, reduce"),
+    ("velk('gas', '{\"gas\": \"argon\", \"temperature_K\": -1, \"pressure_kPa\": 100}')", "velk:badInput",
+     "velk('gas'): state 0: "),
+    ("velk('example', 3)", "velk:badArgument", "argument 2 (WHICH) must be a character row"),
     ("velk('budget', jsonencode(jsondecode(fileread('budget.json'))))", "velk:badInput",
      "microphones must be an array, not an object"),
 ]
@@ -239,6 +244,12 @@ def main():
             script.append(f"f = fopen('report{k}.json', 'w'); fwrite(f, {expr}); fclose(f);")
         script.append("r = jsondecode(velk('reduce', '', 300, 7)); "
                       "printf('temperature: %s\\n', lower(num2hex(r.result.temperature_K)));")
+        script.append("e = velk('example', 'reduce'); printf('example: %d %d\\n', strcmp(e, fileread('reduce.json')), "
+                      "strcmp(velk('example'), fileread('budget.json')));")
+        script.append("g = jsondecode(velk('gas', jsonencode(struct('gas', 'Ar', 'temperature_K', [273.16 300], "
+                      "'pressure_kPa', [100 100])))); printf('gas: %s %s %s\\n', g.gas, "
+                      "strjoin(cellfun(@(x) lower(num2hex(x)), num2cell(g.properties.speed_of_sound.values'), "
+                      "'UniformOutput', false), ' '), g.properties.speed_of_sound.unit);")
         script.append("c = velk('list'); printf('list: %d %d %s %s\\n', size(c, 1), size(c, 2), c{36, 1}, c{36, 2});")
         with open(os.path.join(tmp, "run_cases.m"), "w") as f:
             f.write("\n".join(script) + "\n")
@@ -294,6 +305,15 @@ def main():
         fail("the document made with jsonencode (another radius) gave the example's budget")
     if got.get("temperature") != temperature:
         fail(f"jsondecode's temperature {got.get('temperature')}, the tool's {temperature}")
+    if got.get("example") != "1 1":
+        fail(f"velk('example', ...) is not the example file: '{got.get('example')}'")
+    gas = []
+    for t in ("273.16", "300"):
+        doc = json.loads(subprocess.run([opt.velk, "gas", "argon", "--temperature", t, "--pressure", "100",
+                                         "--format", "json"], check=True, capture_output=True, text=True).stdout)
+        gas.append(struct.pack(">d", doc[0]["properties"]["speed_of_sound"]["value"]).hex())
+    if got.get("gas") != "argon " + " ".join(gas) + " m/s":
+        fail(f"velk('gas', ...) gave '{got.get('gas')}', velk gas gives argon {' '.join(gas)} m/s")
     if got.get("list") != "42 3 ideal_frequency f_id":
         fail(f"velk('list') gave '{got.get('list')}'")
     if failures or run.returncode != 0:
