@@ -29,8 +29,9 @@
 //   w^2 = (gamma0 R T / M) (1 + beta_a p / (R T) + ...),
 // and in the zero-density limit of the equation of state
 //   beta_a = 2 B + 2 (gamma0 - 1) T dB/dT + ((gamma0 - 1)^2 / gamma0) T^2 d2B/dT2,
-// with B(T) the second density virial coefficient of the equation of state
-// and gamma0 = cp0/cv0 of the ideal gas (5/3 for the monatomic gases).
+// with B(T) the second density virial coefficient (of the equation of state,
+// or of an ab initio pair potential: Options::dilute) and gamma0 = cp0/cv0 of
+// the ideal gas (5/3 for the monatomic gases).
 //
 // Errors: every routine throws velk::gas::Error (an std::invalid_argument)
 // with a message that names the offending field: a temperature or pressure
@@ -72,6 +73,14 @@ struct Isotope {
     double u_fraction;
 };
 
+// Where the dilute-gas virial coefficients B and beta_a come from.
+//   equation   the zero-density limit of the gas's equation of state
+//   ab_initio  helium-4 and argon only: B(T) and its temperature derivatives
+//              from the scattering phase shifts of an ab initio pair
+//              potential (Beth-Uhlenbeck), beta_a from them by the formula
+//              above; the property's source names the potential
+enum class Dilute { equation, ab_initio };
+
 struct Options {
     // Empty: the standard atomic weight (IUPAC); else the molar mass from
     // these isotope fractions and the atomic masses of AME2020.
@@ -84,6 +93,9 @@ struct Options {
     // standard uncertainty helium_eta0_u_rel) or, when helium_eta0 is NaN,
     // helium's tabulated value (NIST SRD 134, 0.1 % and its rounding).
     bool viscosity_ratio = false;
+    // The route of second_virial and acoustic_virial; the other properties
+    // come from the equation of state either way.
+    Dilute dilute = Dilute::equation;
     double helium_eta0 = std::numeric_limits<double>::quiet_NaN();
     double helium_eta0_u_rel = 0.0;
 };

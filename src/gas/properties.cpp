@@ -8,8 +8,9 @@
 //   2. The molar mass: the standard atomic weight, or the isotope fractions
 //      (molar_mass.cpp).
 //   3. The density on the gas branch (helmholtz.cpp), the state there, the
-//      zero-density virial coefficients, the transport properties
-//      (transport.cpp).
+//      zero-density virial coefficients (of the equation, or with
+//      Dilute::ab_initio of the pair potential, pair_virial.cpp), the
+//      transport properties (transport.cpp).
 //   4. Molar quantities become specific ones with the molar mass of step 2:
 //      rho = rho_n M, cp = Cp/M, cv = Cv/M, w^2 = (w^2 M)/M.  The equation of
 //      state itself keeps the molar mass and gas constant it was fitted with
@@ -21,13 +22,15 @@
 //      capacities' (cp and cv errors are largely common; the value is not
 //      reduced for that); gamma0 of the ideal part is taken as exact (it is
 //      for the monatomic gases); the papers state no uncertainty of the
-//      virial coefficients of their equations, so theirs is NaN (not stated).
+//      virial coefficients of their equations, so theirs is NaN (not stated);
+//      nor do the pair route's sources at hand (pair_virial.cpp).
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <string>
 
 #include "helmholtz.hpp"
+#include "pair_virial.hpp"
 #include "transport.hpp"
 #include "velk/gas.hpp"
 
@@ -102,6 +105,11 @@ Quantity ratio_viscosity(const Fluid &f, const State &s, const Options &o) {
             std::sqrt(u0 * u0 + ur * ur) / eta};
 }
 
+// The acoustic virial coefficient from B and its derivatives (velk/gas.hpp).
+double acoustic_virial(double g0, double B, double TdB, double T2d2B) {
+    return 2.0 * B + 2.0 * (g0 - 1.0) * TdB + (g0 - 1.0) * (g0 - 1.0) / g0 * T2d2B;
+}
+
 }  // namespace
 
 std::vector<std::string_view> gas_names() {
@@ -125,7 +133,6 @@ Properties properties(std::string_view name, double T_K, double p_kPa, const Opt
     double B, TdB, T2d2B;
     iso.virial(B, TdB, T2d2B);
     const double g0 = s.cp0 / s.cv0;
-    const double beta_a = 2.0 * B + 2.0 * (g0 - 1.0) * TdB + (g0 - 1.0) * (g0 - 1.0) / g0 * T2d2B;
     const Stated u = f.uncertainty(T_K, p, rho);
     const std::string_view src = f.eos_source;
 
@@ -143,7 +150,15 @@ Properties properties(std::string_view name, double T_K, double p_kPa, const Opt
     r.speed_of_sound = {std::sqrt(s.w2M / M), "m/s", src, u.w};
     r.gamma0 = {g0, "1", src, 0.0};
     r.second_virial = {B, "m3/mol", src, nan};
-    r.acoustic_virial = {beta_a, "m3/mol", src, nan};
+    r.acoustic_virial = {acoustic_virial(g0, B, TdB, T2d2B), "m3/mol", src, nan};
+    if (options.dilute == Dilute::ab_initio) {
+        PairVirial pv;
+        if (!pair_virial(f.name, T_K, pv))
+            throw Error("dilute: the ab initio route serves helium and argon only, not " +
+                        std::string(f.name));
+        r.second_virial = {pv.B, "m3/mol", pv.source, nan};
+        r.acoustic_virial = {acoustic_virial(g0, pv.B, pv.TdB, pv.T2d2B), "m3/mol", pv.source, nan};
+    }
     const Transport t = transport(f, s);
     r.viscosity = options.viscosity_ratio ? ratio_viscosity(f, s, options) : t.viscosity;
     r.thermal_conductivity = t.thermal_conductivity;

@@ -57,7 +57,12 @@ Transport helium_transport(double T, double rho_kg);
 // The ratio of the zero-density viscosities of argon and helium-4 of May,
 // Moldover, Berg and Hurly, Metrologia 43, 247 (2006), 200 K to 400 K:
 // eta_Ar/eta_He = 1.21167 - 0.82034 exp(-T/123.78 K), relative standard
-// uncertainty 0.024 %.
+// uncertainty 0.024 %: the figure of the paper as published (its abstract in
+// Metrologia; there also eta_Ar/eta_He = 1.13800 +/- 0.00013 at 298.15 K), and
+// of May, Berg and Moldover, Int. J. Thermophys. 28 (2007),
+// doi:10.1007/s10765-007-0198-7 (the argon/helium ratio from 200 K to 400 K
+// to 0.024 %).  NIST's publication page for the 2006 paper carries another
+// abstract with 0.025 % and +/- 0.00018; the published figure is used.
 double argon_helium_viscosity_ratio(double T);
 inline constexpr double argon_helium_ratio_u = 0.00024;
 inline constexpr double argon_helium_ratio_T_min = 200.0, argon_helium_ratio_T_max = 400.0;

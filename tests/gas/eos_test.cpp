@@ -251,6 +251,26 @@ TEST(GasEos, HeliumAgreesWithTheVirialCoefficientsOfSrd134) {
     }
 }
 
+// Helium-4 at 273.16 K against the ab initio values from the pair potential of
+// Czachorowski, Przybytek, Lesiuk, Puchalski and Jeziorski, Phys. Rev. A 102,
+// 042810 (2020), as printed for checking in the phase-shift data set of Harvey
+// and Garberoglio, Metrologia 62 (2025) (NIST Public Data Repository
+// mds2-3802): B = 11.928088 cm3/mol, T dB/dT = -1.077099 cm3/mol,
+// T^2 d2B/dT2 = -0.748414 cm3/mol, beta_a = 22.220466 cm3/mol.  The equation
+// of state states no uncertainty of its virial coefficients; it lies 0.15 %
+// above in B and 0.08 % in beta_a (1.8e-8 m3/mol each: 8e-6 of the density and
+// 4e-6 of the speed of sound at 1 MPa), and the bounds below hold it there.
+// The printed beta_a follows from the printed B and its derivatives by the
+// formula of velk/gas.hpp to the printed digits, which checks that formula.
+TEST(GasEos, HeliumVirialCoefficientsNearTheAbInitioValuesAtTheTriplePoint) {
+    const double B = 11.928088, TdB = -1.077099, T2d2B = -0.748414, beta_a = 22.220466;  // cm3/mol
+    const double g0 = 5.0 / 3.0;
+    EXPECT_NEAR(2 * B + 2 * (g0 - 1) * TdB + (g0 - 1) * (g0 - 1) / g0 * T2d2B, beta_a, 2e-6);
+    const Properties he = properties("helium", 273.16, 100.0);
+    EXPECT_NEAR(he.second_virial.value * 1e6 / B, 1.0, 0.002);
+    EXPECT_NEAR(he.acoustic_virial.value * 1e6 / beta_a, 1.0, 0.001);
+}
+
 // The solver takes the gas branch wherever it exists in the region served,
 // also close to saturation and around the critical temperature, and refuses
 // the rest.

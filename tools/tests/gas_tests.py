@@ -71,6 +71,14 @@ def formats():
     check("AME2020" in p["molar_mass"]["source"], "source of the molar mass")
     check("May, Moldover" in p["viscosity"]["source"], "source of the ratio viscosity")
     check(abs(p["viscosity"]["u_rel"] - math.hypot(0.00024, 0.00004)) < 2e-6, "ratio uncertainty")
+    # The dilute-gas route: the virial coefficients from the pair potential.
+    code, text, err = run("helium", "--temperature", "273.16", "--pressure", "100", "--format", "json",
+                          "--dilute", "ab_initio")
+    check(code == 0, f"--dilute: {err}")
+    p = json.loads(text)[0]["properties"]
+    check(abs(p["second_virial"]["value"] - 11.928088e-6) < 1e-12, "ab initio B of helium at 273.16 K")
+    check("Czachorowski" in p["acoustic_virial"]["source"], "source of the ab initio beta_a")
+    check("Ortiz Vega" in p["density"]["source"], "the other properties from the equation")
     # Every gas answers.
     for gas in ("helium", "neon", "argon", "krypton", "xenon", "nitrogen", "He", "N2"):
         code, _, err = run(gas, "--temperature", "300", "--pressure", "100", "--format", "json")
@@ -99,6 +107,9 @@ def errors():
         (["argon", "--temperature", "500", "--pressure", "100", "--viscosity-ratio"],
          "range of the viscosity ratio"),
         (["xenon", "--temperature", "300", "--pressure", "100", "--viscosity-ratio"], "argon only"),
+        (["neon", "--temperature", "300", "--pressure", "100", "--dilute", "ab_initio"],
+         "dilute: the ab initio route serves helium and argon only"),
+        (["argon", "--temperature", "300", "--pressure", "100", "--dilute", "pair"], "--dilute"),
     ]
     for args, message in cases:
         code, out, err = run(*args)

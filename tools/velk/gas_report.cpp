@@ -156,6 +156,10 @@ CLI::App *add_gas_command(CLI::App &app, GasCommand &c) {
     cmd->add_option("--helium-viscosity", c.helium_viscosity,
                     "ETA[:U_REL]: helium's zero-density viscosity (Pa s) for --viscosity-ratio, "
                     "e.g. an ab initio value (default: the tabulated value of NIST SRD 134)");
+    cmd->add_option("--dilute", c.dilute,
+                    "equation (default) or ab_initio: helium and argon, the second and acoustic "
+                    "virial coefficients from an ab initio pair potential")
+        ->check(CLI::IsMember({"equation", "ab_initio"}));
     return cmd;
 }
 
@@ -167,6 +171,7 @@ int run_gas(const GasCommand &c, std::ostream &out, std::ostream &err) {
         gas::Options options;
         for (const std::string &item : c.isotopes) options.isotopes.push_back(isotope(item));
         options.viscosity_ratio = c.viscosity_ratio;
+        options.dilute = c.dilute == "ab_initio" ? gas::Dilute::ab_initio : gas::Dilute::equation;
         if (!c.helium_viscosity.empty()) {
             if (!c.viscosity_ratio) throw gas::Error("--helium-viscosity needs --viscosity-ratio");
             const std::size_t colon = c.helium_viscosity.find(':');

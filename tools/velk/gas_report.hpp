@@ -19,6 +19,7 @@ struct GasCommand {
     std::vector<std::string> isotopes;      // "A:fraction[:u]"
     bool viscosity_ratio = false;
     std::string helium_viscosity;           // "eta[:u_rel]", Pa s
+    std::string dilute = "equation";        // or "ab_initio": the virials' route
 };
 
 // Adds the subcommand "gas" to APP, filling C.
