@@ -119,12 +119,22 @@ std::vector<double> midpoint_divisors(int count) {
 }
 
 TEST(RayQuotients, FusedRouteIsListedWhereTheProcessorHasIt) {
-    const std::vector<const lanes::Kernels *> fused = sets_with(lanes::Quotient::fused);
+    // Exactly the AVX2 and AVX-512 sets (those with a one-rounding
+    // multiply-add) come with the fused route as well as the division;
+    // builds without them (the portable lanes, a processor without AVX2)
+    // list none.
+    const std::vector<const lanes::Kernels *> divide = sets_with(lanes::Quotient::divide),
+                                              fused = sets_with(lanes::Quotient::fused);
+    ASSERT_FALSE(divide.empty());
     for (const auto *k : fused) {
         const std::string name = k->target;
         EXPECT_TRUE(name == "AVX3" || name == "AVX2") << name << " has no one-rounding multiply-add";
     }
-    if (fused.empty()) GTEST_SKIP() << "no instruction set with a fused multiply-add here";
+    for (const auto *k : divide) {
+        const std::string name = k->target;
+        const bool has_fma = name == "AVX3" || name == "AVX2";
+        EXPECT_EQ(lanes::named(k->target, lanes::Quotient::fused) != nullptr, has_fma) << name;
+    }
 }
 
 // Both routes on every set (the division is the reference itself on the
