@@ -44,15 +44,42 @@
 // i omega rho (0.8216 r1)/(pi r1^2) (Norris and Sheng, the low-frequency
 // limit), standing in for the opening in the curved wall.
 //
-// Uncertainty of each formula, as a fraction of its term (duct_formulas):
-// the radiation ends 5 %, the steps 10 %, the entrance 25 % (the flanged
-// opening for a hole in a curved wall of finite thickness: no published
-// correction for it; flanged and unflanged differ by 25 %); closed, volume,
-// impedance and measured ends none beyond their inputs'.  No stated
-// accuracy of these formulas was found: these are velk's allowances, wider
-// than the spreads measured (docs/model.md: the unflanged fit's 1 - |R|
-// within 1.5 % of Levine and Schwinger's exact integral for ka up to 2, its
-// low-frequency end correction 0.1 % from the integral's 0.6127).  Each
+// Uncertainty of each formula, as a fraction of its term (duct_formulas).
+// The radiating ends' are measured: each formula against an independent
+// evaluation at 50 digits (tests/analysis/gen_radiation.py writes
+// radiation_table.inc; the test RadiatingEndsAgainstIndependentEvaluations
+// checks these spreads), the term's error taken as the larger relative
+// error of the end impedance's real and imaginary parts, over ka up to 0.5
+// (the laboratory's ducts, their highest modes included):
+//   unflanged  2 %: against Levine and Schwinger's exact integrals for |R|
+//              and l/r, Re Z within 1.12 %, Im Z within 0.74 % (1 - |R|
+//              1.12 %, l/r 0.70 %; the fit's 0.6133 r at ka = 0 is 0.10 %
+//              above the integral's 0.61270 r); 1.12 % rounded up to 2 %, the
+//              margin covering ka up to 1 (1.5 %).  Up to ka = 3: 1 - |R| within
+//              1.5 %, l/r 4.5 %, Re Z 4.8 %, Im Z 4.0 %; at ka = 3.8, where
+//              the exact end correction falls steeply towards the cutoff,
+//              l/r 46 % and Re Z 9.3 %.
+//   flanged    6 %: against the rigid piston in an infinite baffle, whose
+//              impedance is exact in closed form, Z/Zc = 1 - J1(2ka)/(ka) +
+//              i H1(2ka)/(ka) (H1 Struve's function).  The piston is not the
+//              flanged pipe: its uniform velocity gives the end correction
+//              8/(3 pi) r = 0.8488 r at low ka, the pipe's plane mode 0.8216 r
+//              (Norris and Sheng's limit, the formula's value at ka = 0),
+//              while both radiate (ka)^2/2 of Zc at low ka (a monopole in a
+//              half space).  So the loss is compared with the piston's, the
+//              end correction over its low-ka limit with the piston's over
+//              8/(3 pi): Re Z within 5.02 % (1 - |R| 4.83 %: the formula's
+//              loss carries a term -0.323 ka relative to (ka)^2 that the
+//              piston's expansion, (ka)^2 (1 + O((ka)^2)), lacks), l/r within
+//              0.32 %, Im Z 0.47 %; 5.02 % rounded up to 6 %, the margin for
+//              the pipe's loss not being the piston's at finite ka.  Up to
+//              ka = 3: 1 - |R| within 4.8 %, l/r 10 %, Re Z 6.2 %; Im Z
+//              53 % near its zero; at ka = 3.8 l/r 62 %.
+// The steps 10 % and the entrance 25 % are velk's allowances: nothing was
+// measured for them (the entrance: the flanged opening for a hole in a
+// curved wall of finite thickness, no published correction for it; flanged
+// and unflanged differ by 25 %).  Closed, volume, impedance and measured
+// ends carry none beyond their inputs'.  Each
 // formula is one source of uncertainty, a relative error of its term common
 // to every duct, state point and mode that use it (a systematic error of
 // the model): the term is scaled by 1 + its duct's error field, zero unless
@@ -112,8 +139,8 @@ std::complex<double> measured_impedance(const Duct &d, double f) {
 
 std::vector<DuctFormula> duct_formulas(const Duct &d) {
     std::vector<DuctFormula> out;
-    if (d.end == DuctEnd::unflanged) out.push_back({"unflanged end formula", "end", 0.05, &Duct::end_error});
-    if (d.end == DuctEnd::flanged) out.push_back({"flanged end formula", "end", 0.05, &Duct::end_error});
+    if (d.end == DuctEnd::unflanged) out.push_back({"unflanged end formula", "end", 0.02, &Duct::end_error});
+    if (d.end == DuctEnd::flanged) out.push_back({"flanged end formula", "end", 0.06, &Duct::end_error});
     if (d.steps && d.r.size() > 1) out.push_back({"step formula", "steps", 0.10, &Duct::steps_error});
     if (d.entrance) out.push_back({"entrance formula", "entrance", 0.25, &Duct::entrance_error});
     return out;
