@@ -75,10 +75,18 @@
 //              the pipe's loss not being the piston's at finite ka.  Up to
 //              ka = 3: 1 - |R| within 4.8 %, l/r 10 %, Re Z 6.2 %; Im Z
 //              53 % near its zero; at ka = 3.8 l/r 62 %.
-// The steps 10 % and the entrance 25 % are velk's allowances: nothing was
-// measured for them (the entrance: the flanged opening for a hole in a
-// curved wall of finite thickness, no published correction for it; flanged
-// and unflanged differ by 25 %).  Closed, volume, impedance and measured
+// The steps 10 %: the static formula measured against an independent
+// mode matching of the step's potential flow (tests/analysis/gen_step.py,
+// step_table.inc; the test StepAgainstModeMatching): within 0.31 % of d for
+// alpha up to 0.7, but 4.9 % at 0.8, 16 % at 0.85 and 57 % at 0.9, and
+// above 0.93 the formula gives none where the step has some; its change
+// with frequency (k times the larger radius up to about 0.5) was not
+// measured, so that the allowance stays 10 %, which does not cover alpha
+// above about 0.82.  The same mode matching into a half space gives the
+// flanged pipe's 0.82168 r, 0.01 % from the 0.8216 r used here.  The
+// entrance 25 % is velk's allowance: nothing was measured for it (the
+// flanged opening for a hole in a curved wall of finite thickness, no
+// published correction for it; flanged and unflanged differ by 25 %).  Closed, volume, impedance and measured
 // ends carry none beyond their inputs'.  Each
 // formula is one source of uncertainty, a relative error of its term common
 // to every duct, state point and mode that use it (a systematic error of

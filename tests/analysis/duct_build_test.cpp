@@ -246,6 +246,32 @@ TEST(DuctBuild, StepEndCorrection) {
     EXPECT_EQ(step_end_correction(0.7, 0.7), 0.0);
 }
 
+// Kergomard and Garcia's step formula against an independent mode-matching
+// evaluation of the static step (step_table.inc, gen_step.py): within
+// 0.4 % for ratios up to 0.7, its error growing above, 5 % up to 0.8 and 58 %
+// up to 0.9 (the formula falls to zero at 0.93, the step's end correction
+// does not); the ratio 0 is the
+// flanged pipe, whose 0.8216 r (Norris and Sheng) the flanged end and the
+// entrance use.  The spreads are printed for the record.
+TEST(DuctBuild, StepAgainstModeMatching) {
+#include "step_table.inc"
+    ASSERT_EQ(step_mode_matching[0][0], 0.0);
+    EXPECT_NEAR(radiation_end_correction(DuctEnd::flanged, 0.0) / step_mode_matching[0][1], 1.0, 2e-4);
+    const struct {
+        double top, bound;  // ratios up to top: the formula's relative error below bound
+    } ranges[] = {{0.7, 0.004}, {0.8, 0.05}, {0.9, 0.58}};
+    for (const auto &range : ranges) {
+        double worst = 0;
+        for (const auto &row : step_mode_matching)
+            if (row[0] > 0 && row[0] <= range.top)
+                worst = std::fmax(worst, std::fabs(step_end_correction(row[0], 1.0) / row[0] / row[1] - 1.0));
+        EXPECT_LT(worst, range.bound) << "ratios up to " << range.top;
+        std::printf("step formula, ratios up to %.1f: %.2f %%\n", range.top, 100 * worst);
+    }
+    EXPECT_EQ(step_end_correction(0.93, 1.0), 0.0);
+    EXPECT_GT(step_mode_matching[std::size(step_mode_matching) - 1][1], 0.01);  // the ratio 0.93
+}
+
 // The default is the open end: an input that says nothing, or "end": "open",
 // gives the budget's bits of before; the new terms appear only when asked.
 TEST(DuctBuild, OpenDefaultKeepsTheBits) {
