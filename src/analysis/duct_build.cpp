@@ -45,9 +45,10 @@
 // limit), standing in for the opening in the curved wall.
 //
 // Uncertainty of each formula, as a fraction of its term (duct_formulas).
-// The radiating ends' are measured: each formula against an independent
-// evaluation at 50 digits (tests/analysis/gen_radiation.py writes
-// radiation_table.inc; the test RadiatingEndsAgainstIndependentEvaluations
+// The radiating ends' are measured: each formula against independent
+// evaluations (closed forms and integrals at 50 digits,
+// tests/analysis/gen_radiation.py writing radiation_table.inc; mode
+// matching, gen_step.py; the test RadiatingEndsAgainstIndependentEvaluations
 // checks these spreads), the term's error taken as the larger relative
 // error of the end impedance's real and imaginary parts, over ka up to 0.5
 // (the laboratory's ducts, their highest modes included):
@@ -55,26 +56,28 @@
 //              and l/r, Re Z within 1.12 %, Im Z within 0.74 % (1 - |R|
 //              1.12 %, l/r 0.70 %; the fit's 0.6133 r at ka = 0 is 0.10 %
 //              above the integral's 0.61270 r); 1.12 % rounded up to 2 %, the
-//              margin covering ka up to 1 (1.5 %).  Up to ka = 3: 1 - |R| within
-//              1.5 %, l/r 4.5 %, Re Z 4.8 %, Im Z 4.0 %; at ka = 3.8, where
-//              the exact end correction falls steeply towards the cutoff,
-//              l/r 46 % and Re Z 9.3 %.
-//   flanged    6 %: against the rigid piston in an infinite baffle, whose
-//              impedance is exact in closed form, Z/Zc = 1 - J1(2ka)/(ka) +
-//              i H1(2ka)/(ka) (H1 Struve's function).  The piston is not the
-//              flanged pipe: its uniform velocity gives the end correction
-//              8/(3 pi) r = 0.8488 r at low ka, the pipe's plane mode 0.8216 r
-//              (Norris and Sheng's limit, the formula's value at ka = 0),
-//              while both radiate (ka)^2/2 of Zc at low ka (a monopole in a
-//              half space).  So the loss is compared with the piston's, the
-//              end correction over its low-ka limit with the piston's over
-//              8/(3 pi): Re Z within 5.02 % (1 - |R| 4.83 %: the formula's
-//              loss carries a term -0.323 ka relative to (ka)^2 that the
-//              piston's expansion, (ka)^2 (1 + O((ka)^2)), lacks), l/r within
-//              0.32 %, Im Z 0.47 %; 5.02 % rounded up to 6 %, the margin for
-//              the pipe's loss not being the piston's at finite ka.  Up to
-//              ka = 3: 1 - |R| within 4.8 %, l/r 10 %, Re Z 6.2 %; Im Z
-//              53 % near its zero; at ka = 3.8 l/r 62 %.
+//              margin covering ka up to 1 (1.5 %).  Up to ka = 3: 1 - |R|
+//              within 1.5 %, l/r 4.5 %, Re Z 4.8 %, Im Z 4.0 %; at ka =
+//              3.8, where the exact end correction falls steeply towards the
+//              cutoff, l/r 46 % and Re Z 9.3 %.
+//   flanged    6 %: against the flanged pipe itself, by mode matching
+//              (tests/analysis/gen_step.py, step_table.inc: the pipe's
+//              evanescent modes and the half space's radiation over the
+//              opening, a Ritz trial velocity with the corner's singularity;
+//              about 1e-5 of l/r): Re Z within 5.17 %, Im Z within 0.85 %
+//              (1 - |R| 4.99 %: the formula's loss carries a term -0.323 ka
+//              relative to (ka)^2 that the exact expansion, (ka)^2 (1 +
+//              O((ka)^2)), lacks; l/r 0.67 %; the low-ka limit 0.82168 r,
+//              0.01 % from the formula's 0.8216 r); 5.17 % rounded up to 6 %.
+//              Up to ka = 3: 1 - |R| within 5.0 %, l/r 2.3 %, Re Z 5.2 %,
+//              Im Z 3.0 %; at ka = 3.8 l/r 46 %.  Also against the rigid
+//              piston in an infinite baffle, exact in closed form, Z/Zc = 1 -
+//              J1(2ka)/(ka) + i H1(2ka)/(ka) (H1 Struve's function): the
+//              piston is not the pipe (its uniform velocity gives the end
+//              correction 8/(3 pi) r = 0.8488 r at low ka, the pipe's plane
+//              mode 0.8216 r), but both radiate (ka)^2/2 of Zc at low ka (a
+//              monopole in a half space); against its loss and its l/r
+//              scaled by 0.8216/0.8488, Re Z within 5.02 %, Im Z 0.47 %.
 // The steps 10 %: the static formula measured against an independent
 // mode matching of the step's potential flow (tests/analysis/gen_step.py,
 // step_table.inc; the test StepAgainstModeMatching): within 0.31 % of d for
@@ -86,12 +89,12 @@
 // flanged pipe's 0.82168 r, 0.01 % from the 0.8216 r used here.  The
 // entrance 25 % is velk's allowance: nothing was measured for it (the
 // flanged opening for a hole in a curved wall of finite thickness, no
-// published correction for it; flanged and unflanged differ by 25 %).  Closed, volume, impedance and measured
-// ends carry none beyond their inputs'.  Each
-// formula is one source of uncertainty, a relative error of its term common
-// to every duct, state point and mode that use it (a systematic error of
-// the model): the term is scaled by 1 + its duct's error field, zero unless
-// the propagation moves it.
+// published correction for it; flanged and unflanged differ by 25 %).
+// Closed, volume, impedance and measured ends carry none beyond their
+// inputs'.  Each formula is one source of uncertainty, a relative error of
+// its term common to every duct, state point and mode that use it (a
+// systematic error of the model): the term is scaled by 1 + its duct's
+// error field, zero unless the propagation moves it.
 #include <cmath>
 #include <complex>
 #include <span>

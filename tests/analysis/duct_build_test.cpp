@@ -95,15 +95,19 @@ TEST(DuctBuild, RadiatingEndsInTheirLowFrequencyLimits) {
     EXPECT_NEAR(zi.imag(), -2.0, 1e-14);
 }
 
-// The radiating ends' formulas against independent evaluations at 50 digits
-// (radiation_table.inc): the unflanged fit against Levine and Schwinger's
-// exact integrals, the flanged fit against the rigid piston in an infinite
-// baffle.  The piston is not the flanged pipe: its uniform velocity gives
-// the end correction 8/(3 pi) r = 0.8488 r at low ka where the pipe's plane
-// mode gives 0.8216 r, while both radiate the same power at low ka ((ka)^2/2
-// of rho c/S, a monopole in a half space); so the flanged formula's end
-// correction is compared with the piston's scaled by 0.8216/0.8488, its
-// loss with the piston's.  Each case bounds the relative error of the loss
+// The mode-matching tables (gen_step.py): the static step and the flanged pipe.
+#include "step_table.inc"
+
+// The radiating ends' formulas against independent evaluations
+// (radiation_table.inc, 50 digits): the unflanged fit against Levine and
+// Schwinger's exact integrals, the flanged fit against the rigid piston in
+// an infinite baffle and against the flanged pipe itself by mode matching
+// (step_table.inc, gen_step.py).  The piston is not the flanged pipe: its
+// uniform velocity gives the end correction 8/(3 pi) r = 0.8488 r at low ka
+// where the pipe's plane mode gives 0.8216 r, while both radiate the same
+// power at low ka ((ka)^2/2 of rho c/S, a monopole in a half space); so the
+// flanged formula's end correction is compared with the piston's scaled by
+// 0.8216/0.8488, its loss with the piston's.  Each case bounds the relative error of the loss
 // 1 - |R|, of the end correction l/r, and of the real and imaginary parts of
 // the end impedance over Zc, over ka up to 0.5 (the laboratory's ducts) and
 // up to 3.8 (one propagating mode); the formula's stated uncertainty covers
@@ -113,22 +117,30 @@ TEST(DuctBuild, RadiatingEndsAgainstIndependentEvaluations) {
 #include "radiation_table.inc"
     const double piston_limit = 8.0 / (3.0 * pi());
     // The evaluations in their low-frequency limits (the first row, ka = 0.001):
-    // 1 - |R| = (ka)^2/2 unflanged, (ka)^2 for the piston.
+    // 1 - |R| = (ka)^2/2 unflanged, (ka)^2 for the piston and the flanged
+    // pipe, whose end correction is then the static half space's.
     ASSERT_EQ(levine_schwinger[0][0], 1e-3);
     ASSERT_NEAR(levine_schwinger[0][1] / 0.5e-6, 1.0, 1e-5);
     ASSERT_NEAR(levine_schwinger[0][2] / levine_schwinger_end_correction, 1.0, 1e-5);
     ASSERT_NEAR(baffled_piston[0][1] / 1e-6, 1.0, 1e-5);
     ASSERT_NEAR(baffled_piston[0][2] / piston_limit, 1.0, 1e-5);
+    ASSERT_NEAR(flanged_pipe[0][1] / 1e-6, 1.0, 1e-5);
+    ASSERT_NEAR(flanged_pipe[0][2] / step_mode_matching[0][1], 1.0, 2e-5);
     EXPECT_NEAR(radiation_end_correction(DuctEnd::unflanged, 0.0) / levine_schwinger_end_correction, 1.0, 1.1e-3);
+    static_assert(std::size(baffled_piston) == std::size(levine_schwinger));
+    static_assert(std::size(flanged_pipe) == std::size(levine_schwinger));
     const struct {
+        const char *name;
         DuctEnd end;
         const double (*table)[3];
         double l_scale;  // the reference's end correction times this
         // largest relative errors: loss, l/r, Re z, Im z up to ka = 0.5; loss, l/r up to 3.8
         double loss, l, re, im, loss_all, l_all;
     } cases[] = {
-        {DuctEnd::unflanged, levine_schwinger, 1.0, 0.012, 0.008, 0.012, 0.008, 0.02, 0.5},
-        {DuctEnd::flanged, baffled_piston, 0.8216 / piston_limit, 0.05, 0.004, 0.051, 0.005, 0.05, 0.65},
+        {"unflanged end", DuctEnd::unflanged, levine_schwinger, 1.0, 0.012, 0.008, 0.012, 0.008, 0.02, 0.5},
+        {"flanged end against the piston", DuctEnd::flanged, baffled_piston, 0.8216 / piston_limit, 0.05, 0.004, 0.051,
+         0.005, 0.05, 0.65},
+        {"flanged end against the pipe", DuctEnd::flanged, flanged_pipe, 1.0, 0.051, 0.007, 0.052, 0.009, 0.051, 0.5},
     };
     const Input in = read_input(inlet_budget(100.0, json::object()));
     const Gas &g = in.gas;
@@ -161,9 +173,9 @@ TEST(DuctBuild, RadiatingEndsAgainstIndependentEvaluations) {
         EXPECT_LT(worst[2][0], c.loss_all);
         EXPECT_LT(worst[2][1], c.l_all);
         for (int i = 0; i < 3; ++i)
-            std::printf("%s end, ka up to %.1f: 1 - |R| %.2f %%, l/r %.2f %%, Re z %.2f %%, Im z %.2f %% (u %.0f %%)\n",
-                        c.end == DuctEnd::unflanged ? "unflanged" : "flanged", top[i], 100 * worst[i][0],
-                        100 * worst[i][1], 100 * worst[i][2], 100 * worst[i][3], 100 * u);
+            std::printf("%s, ka up to %.1f: 1 - |R| %.2f %%, l/r %.2f %%, Re z %.2f %%, Im z %.2f %% (u %.0f %%)\n",
+                        c.name, top[i], 100 * worst[i][0], 100 * worst[i][1], 100 * worst[i][2], 100 * worst[i][3],
+                        100 * u);
     }
 }
 
@@ -254,7 +266,6 @@ TEST(DuctBuild, StepEndCorrection) {
 // flanged pipe, whose 0.8216 r (Norris and Sheng) the flanged end and the
 // entrance use.  The spreads are printed for the record.
 TEST(DuctBuild, StepAgainstModeMatching) {
-#include "step_table.inc"
     ASSERT_EQ(step_mode_matching[0][0], 0.0);
     EXPECT_NEAR(radiation_end_correction(DuctEnd::flanged, 0.0) / step_mode_matching[0][1], 1.0, 2e-4);
     const struct {
