@@ -24,7 +24,7 @@ comparison: its radiation impedance over rho c/S in closed form,
     z = 1 - J1(2ka)/(ka) + i H1(2ka)/(ka), R = (z - 1)/(z + 1),
 
 H1 the Struve function (L. E. Kinsler, A. R. Frey, A. B. Coppens and
-J. V. Sanders, Fundamentals of Acoustics, 4th ed., Wiley 2000, sec. 7.5); at
+J. V. Sanders, Fundamentals of Acoustics, 4th ed., Wiley 2000, ch. 7); at
 low ka its end correction is 8/(3 pi) = 0.8488 a.
 
 Run once (a few minutes):
