@@ -44,19 +44,57 @@
 // i omega rho (0.8216 r1)/(pi r1^2) (Norris and Sheng, the low-frequency
 // limit), standing in for the opening in the curved wall.
 //
-// Uncertainty of each formula, as a fraction of its term (duct_formulas):
-// the radiation ends 5 %, the steps 10 %, the entrance 25 % (the flanged
-// opening for a hole in a curved wall of finite thickness: no published
-// correction for it; flanged and unflanged differ by 25 %); closed, volume,
-// impedance and measured ends none beyond their inputs'.  No stated
-// accuracy of these formulas was found: these are velk's allowances, wider
-// than the spreads measured (docs/model.md: the unflanged fit's 1 - |R|
-// within 1.5 % of Levine and Schwinger's exact integral for ka up to 2, its
-// low-frequency end correction 0.1 % from the integral's 0.6127).  Each
-// formula is one source of uncertainty, a relative error of its term common
-// to every duct, state point and mode that use it (a systematic error of
-// the model): the term is scaled by 1 + its duct's error field, zero unless
-// the propagation moves it.
+// Uncertainty of each formula, as a fraction of its term (duct_formulas).
+// The radiating ends' are measured: each formula against independent
+// evaluations (closed forms and integrals at 50 digits,
+// tests/analysis/gen_radiation.py writing radiation_table.inc; mode
+// matching, gen_step.py; the test RadiatingEndsAgainstIndependentEvaluations
+// checks these spreads), the term's error taken as the larger relative
+// error of the end impedance's real and imaginary parts, over ka up to 0.5
+// (the laboratory's ducts, their highest modes included):
+//   unflanged  2 %: against Levine and Schwinger's exact integrals for |R|
+//              and l/r, Re Z within 1.12 %, Im Z within 0.74 % (1 - |R|
+//              1.12 %, l/r 0.70 %; the fit's 0.6133 r at ka = 0 is 0.10 %
+//              above the integral's 0.61270 r); 1.12 % rounded up to 2 %, the
+//              margin covering ka up to 1 (1.5 %).  Up to ka = 3: 1 - |R|
+//              within 1.5 %, l/r 4.5 %, Re Z 4.8 %, Im Z 4.0 %; at ka =
+//              3.8, where the exact end correction falls steeply towards the
+//              cutoff, l/r 46 % and Re Z 9.3 %.
+//   flanged    6 %: against the flanged pipe itself, by mode matching
+//              (tests/analysis/gen_step.py, step_table.inc: the pipe's
+//              evanescent modes and the half space's radiation over the
+//              opening, a Ritz trial velocity with the corner's singularity;
+//              about 1e-5 of l/r): Re Z within 5.17 %, Im Z within 0.85 %
+//              (1 - |R| 4.99 %: the formula's loss carries a term -0.323 ka
+//              relative to (ka)^2 that the exact expansion, (ka)^2 (1 +
+//              O((ka)^2)), lacks; l/r 0.67 %; the low-ka limit 0.82168 r,
+//              0.01 % from the formula's 0.8216 r); 5.17 % rounded up to 6 %.
+//              Up to ka = 3: 1 - |R| within 5.0 %, l/r 2.3 %, Re Z 5.2 %,
+//              Im Z 3.0 %; at ka = 3.8 l/r 46 %.  Also against the rigid
+//              piston in an infinite baffle, exact in closed form, Z/Zc = 1 -
+//              J1(2ka)/(ka) + i H1(2ka)/(ka) (H1 Struve's function): the
+//              piston is not the pipe (its uniform velocity gives the end
+//              correction 8/(3 pi) r = 0.8488 r at low ka, the pipe's plane
+//              mode 0.8216 r), but both radiate (ka)^2/2 of Zc at low ka (a
+//              monopole in a half space); against its loss and its l/r
+//              scaled by 0.8216/0.8488, Re Z within 5.02 %, Im Z 0.47 %.
+// The steps 10 %: the static formula measured against an independent
+// mode matching of the step's potential flow (tests/analysis/gen_step.py,
+// step_table.inc; the test StepAgainstModeMatching): within 0.31 % of d for
+// alpha up to 0.7, but 4.9 % at 0.8, 16 % at 0.85 and 57 % at 0.9, and
+// above 0.93 the formula gives none where the step has some; its change
+// with frequency (k times the larger radius up to about 0.5) was not
+// measured, so that the allowance stays 10 %, which does not cover alpha
+// above about 0.82.  The same mode matching into a half space gives the
+// flanged pipe's 0.82168 r, 0.01 % from the 0.8216 r used here.  The
+// entrance 25 % is velk's allowance: nothing was measured for it (the
+// flanged opening for a hole in a curved wall of finite thickness, no
+// published correction for it; flanged and unflanged differ by 25 %).
+// Closed, volume, impedance and measured ends carry none beyond their
+// inputs'.  Each formula is one source of uncertainty, a relative error of
+// its term common to every duct, state point and mode that use it (a
+// systematic error of the model): the term is scaled by 1 + its duct's
+// error field, zero unless the propagation moves it.
 #include <cmath>
 #include <complex>
 #include <span>
@@ -112,8 +150,8 @@ std::complex<double> measured_impedance(const Duct &d, double f) {
 
 std::vector<DuctFormula> duct_formulas(const Duct &d) {
     std::vector<DuctFormula> out;
-    if (d.end == DuctEnd::unflanged) out.push_back({"unflanged end formula", "end", 0.05, &Duct::end_error});
-    if (d.end == DuctEnd::flanged) out.push_back({"flanged end formula", "end", 0.05, &Duct::end_error});
+    if (d.end == DuctEnd::unflanged) out.push_back({"unflanged end formula", "end", 0.02, &Duct::end_error});
+    if (d.end == DuctEnd::flanged) out.push_back({"flanged end formula", "end", 0.06, &Duct::end_error});
     if (d.steps && d.r.size() > 1) out.push_back({"step formula", "steps", 0.10, &Duct::steps_error});
     if (d.entrance) out.push_back({"entrance formula", "entrance", 0.25, &Duct::entrance_error});
     return out;

@@ -95,25 +95,88 @@ TEST(DuctBuild, RadiatingEndsInTheirLowFrequencyLimits) {
     EXPECT_NEAR(zi.imag(), -2.0, 1e-14);
 }
 
-// The unflanged end's fit against Levine and Schwinger's exact integrals
-// (radiation_table.inc, 50 digits): its radiation loss 1 - |R| within 1.5 %
-// for ka up to 2 (1.2 % up to 0.3, the laboratory's range), its
-// low-frequency end correction 0.6133 r within 0.1 % of the integral's
-// 0.61270 r.  The spreads that the formula's 5 % allowance covers.
-TEST(DuctBuild, UnflangedEndAgainstTheExactIntegrals) {
+// The mode-matching tables (gen_step.py): the static step and the flanged pipe.
+#include "step_table.inc"
+
+// The radiating ends' formulas against independent evaluations
+// (radiation_table.inc, 50 digits): the unflanged fit against Levine and
+// Schwinger's exact integrals, the flanged fit against the rigid piston in
+// an infinite baffle and against the flanged pipe itself by mode matching
+// (step_table.inc, gen_step.py).  The piston is not the flanged pipe: its
+// uniform velocity gives the end correction 8/(3 pi) r = 0.8488 r at low ka
+// where the pipe's plane mode gives 0.8216 r, while both radiate the same
+// power at low ka ((ka)^2/2 of rho c/S, a monopole in a half space); so the
+// flanged formula's end correction is compared with the piston's scaled by
+// 0.8216/0.8488, its loss with the piston's.  Each case bounds the relative error of the loss
+// 1 - |R|, of the end correction l/r, and of the real and imaginary parts of
+// the end impedance over Zc, over ka up to 0.5 (the laboratory's ducts) and
+// up to 3.8 (one propagating mode); the formula's stated uncertainty covers
+// the impedance's largest error up to ka = 0.5.  The measured spreads are
+// printed for the record (model.md, duct_build.cpp's header).
+TEST(DuctBuild, RadiatingEndsAgainstIndependentEvaluations) {
 #include "radiation_table.inc"
-    const Input in = read_input(inlet_budget(100.0, {{"end", "unflanged"}}));
+    const double piston_limit = 8.0 / (3.0 * pi());
+    // The evaluations in their low-frequency limits (the first row, ka = 0.001):
+    // 1 - |R| = (ka)^2/2 unflanged, (ka)^2 for the piston and the flanged
+    // pipe, whose end correction is then the static half space's.
+    ASSERT_EQ(levine_schwinger[0][0], 1e-3);
+    ASSERT_NEAR(levine_schwinger[0][1] / 0.5e-6, 1.0, 1e-5);
+    ASSERT_NEAR(levine_schwinger[0][2] / levine_schwinger_end_correction, 1.0, 1e-5);
+    ASSERT_NEAR(baffled_piston[0][1] / 1e-6, 1.0, 1e-5);
+    ASSERT_NEAR(baffled_piston[0][2] / piston_limit, 1.0, 1e-5);
+    ASSERT_NEAR(flanged_pipe[0][1] / 1e-6, 1.0, 1e-5);
+    ASSERT_NEAR(flanged_pipe[0][2] / step_mode_matching[0][1], 1.0, 2e-5);
+    EXPECT_NEAR(radiation_end_correction(DuctEnd::unflanged, 0.0) / levine_schwinger_end_correction, 1.0, 1.1e-3);
+    static_assert(std::size(baffled_piston) == std::size(levine_schwinger));
+    static_assert(std::size(flanged_pipe) == std::size(levine_schwinger));
+    const struct {
+        const char *name;
+        DuctEnd end;
+        const double (*table)[3];
+        double l_scale;  // the reference's end correction times this
+        // largest relative errors: loss, l/r, Re z, Im z up to ka = 0.5; loss, l/r up to 3.8
+        double loss, l, re, im, loss_all, l_all;
+    } cases[] = {
+        {"unflanged end", DuctEnd::unflanged, levine_schwinger, 1.0, 0.012, 0.008, 0.012, 0.008, 0.02, 0.5},
+        {"flanged end against the piston", DuctEnd::flanged, baffled_piston, 0.8216 / piston_limit, 0.05, 0.004, 0.051,
+         0.005, 0.05, 0.65},
+        {"flanged end against the pipe", DuctEnd::flanged, flanged_pipe, 1.0, 0.051, 0.007, 0.052, 0.009, 0.051, 0.5},
+    };
+    const Input in = read_input(inlet_budget(100.0, json::object()));
     const Gas &g = in.gas;
-    const Duct &d = in.ducts[0];
     const double r = 0.0015, zc = g.rho * g.c / (pi() * r * r);
-    for (const auto &row : levine_schwinger_loss) {
-        const double ka = row[0];
-        const std::complex<double> z = far_end_impedance(d, g, ka * g.c / (2.0 * pi() * r)) / zc;
-        const double loss = 1.0 - std::abs((z - 1.0) / (z + 1.0));
-        EXPECT_NEAR(loss / row[1], 1.0, ka <= 0.3 ? 0.012 : 0.015) << "ka = " << ka;
+    for (const auto &c : cases) {
+        Duct d = in.ducts[0];
+        d.end = c.end;
+        const double u = duct_formulas(d).at(0).u;
+        const double top[3] = {0.5, 3.0, 3.8};
+        double worst[3][4] = {};  // the largest errors up to each top
+        for (std::size_t k = 0; k < std::size(levine_schwinger); ++k) {
+            const double ka = c.table[k][0], loss = c.table[k][1], l = c.table[k][2] * c.l_scale;
+            const std::complex<double> z = far_end_impedance(d, g, ka * g.c / (2.0 * pi() * r)) / zc;
+            const std::complex<double> refl = (z - 1.0) / (z + 1.0);
+            const std::complex<double> ref_refl = -(1.0 - loss) * std::exp(std::complex<double>(0.0, -2.0 * ka * l));
+            const std::complex<double> ref_z = (1.0 + ref_refl) / (1.0 - ref_refl);
+            const double e_loss = std::fabs((1.0 - std::abs(refl)) / loss - 1.0);
+            const double e_l = std::fabs(-std::arg(-refl) / (2.0 * ka) / l - 1.0);
+            const double e_re = std::fabs(z.real() / ref_z.real() - 1.0);
+            const double e_im = std::fabs(z.imag() / ref_z.imag() - 1.0);
+            const double e[4] = {e_loss, e_l, e_re, e_im};
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 4 && ka <= top[i]; ++j) worst[i][j] = std::fmax(worst[i][j], e[j]);
+        }
+        EXPECT_LT(worst[0][0], c.loss);
+        EXPECT_LT(worst[0][1], c.l);
+        EXPECT_LT(worst[0][2], c.re);
+        EXPECT_LT(worst[0][3], c.im);
+        EXPECT_LE(std::fmax(worst[0][2], worst[0][3]), u);
+        EXPECT_LT(worst[2][0], c.loss_all);
+        EXPECT_LT(worst[2][1], c.l_all);
+        for (int i = 0; i < 3; ++i)
+            std::printf("%s, ka up to %.1f: 1 - |R| %.2f %%, l/r %.2f %%, Re z %.2f %%, Im z %.2f %% (u %.0f %%)\n",
+                        c.name, top[i], 100 * worst[i][0], 100 * worst[i][1], 100 * worst[i][2], 100 * worst[i][3],
+                        100 * u);
     }
-    EXPECT_NEAR(radiation_end_correction(DuctEnd::unflanged, 0.0) / levine_schwinger_end_correction, 1.0,
-                1.1e-3);
 }
 
 // A cavity with its wall's thermal boundary layer against the exact
@@ -193,6 +256,31 @@ TEST(DuctBuild, StepEndCorrection) {
     EXPECT_EQ(step_end_correction(0.5, 1.5), step_end_correction(1.5, 0.5));
     EXPECT_GT(step_end_correction(0.2, 1.5), step_end_correction(0.2, 0.4) * 1.0);
     EXPECT_EQ(step_end_correction(0.7, 0.7), 0.0);
+}
+
+// Kergomard and Garcia's step formula against an independent mode-matching
+// evaluation of the static step (step_table.inc, gen_step.py): within
+// 0.4 % for ratios up to 0.7, its error growing above, 5 % up to 0.8 and 58 %
+// up to 0.9 (the formula falls to zero at 0.93, the step's end correction
+// does not); the ratio 0 is the
+// flanged pipe, whose 0.8216 r (Norris and Sheng) the flanged end and the
+// entrance use.  The spreads are printed for the record.
+TEST(DuctBuild, StepAgainstModeMatching) {
+    ASSERT_EQ(step_mode_matching[0][0], 0.0);
+    EXPECT_NEAR(radiation_end_correction(DuctEnd::flanged, 0.0) / step_mode_matching[0][1], 1.0, 2e-4);
+    const struct {
+        double top, bound;  // ratios up to top: the formula's relative error below bound
+    } ranges[] = {{0.7, 0.004}, {0.8, 0.05}, {0.9, 0.58}};
+    for (const auto &range : ranges) {
+        double worst = 0;
+        for (const auto &row : step_mode_matching)
+            if (row[0] > 0 && row[0] <= range.top)
+                worst = std::fmax(worst, std::fabs(step_end_correction(row[0], 1.0) / row[0] / row[1] - 1.0));
+        EXPECT_LT(worst, range.bound) << "ratios up to " << range.top;
+        std::printf("step formula, ratios up to %.1f: %.2f %%\n", range.top, 100 * worst);
+    }
+    EXPECT_EQ(step_end_correction(0.93, 1.0), 0.0);
+    EXPECT_GT(step_mode_matching[std::size(step_mode_matching) - 1][1], 0.01);  // the ratio 0.93
 }
 
 // The default is the open end: an input that says nothing, or "end": "open",

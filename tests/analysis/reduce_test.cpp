@@ -446,7 +446,7 @@ TEST(DuctFormulas, AreSourcesOfTheReductionsUncertainty) {
         int terms;
         const char *source;
         double u;
-    } cases[] = {{1, "unflanged end formula", 0.05}, {2, "step formula", 0.10}, {3, "entrance formula", 0.25}};
+    } cases[] = {{1, "unflanged end formula", 0.02}, {2, "step formula", 0.10}, {3, "entrance formula", 0.25}};
     for (const auto &c : cases) {
         const ReduceInput with = build(c.terms), without = build(c.terms - 1);
         const Reduction r = reduce(with);
