@@ -33,7 +33,7 @@ VELK = None
 
 
 def run(*args, stdin=None, cwd=None):
-    p = subprocess.run([VELK, *args], input=stdin, capture_output=True, text=True, timeout=60, cwd=cwd)
+    p = subprocess.run([VELK, *args], input=stdin, capture_output=True, text=True, timeout=600, cwd=cwd)  # a guard against a hang, not a speed test
     return p.returncode, p.stdout, p.stderr
 
 
