@@ -26,10 +26,11 @@
 //   - The powers of +-i in the normaliser are exact rotations (swap and sign).
 //   - The normaliser's sum stops adding once every remaining term is below a
 //     quarter of the spacing of doubles at both running parts: each such
-//     addition returns the running sum unchanged.  The bound is the sum of
-//     the parts' magnitudes over the remaining members (never below any of
-//     them, +inf or NaN once one is not finite), kept while the recurrence
-//     makes them.
+//     addition returns the running sum unchanged.  The bound is the largest
+//     magnitude of a part over the remaining members (+inf or NaN once one
+//     is not finite), kept while the recurrence makes them, in integer
+//     operations on the bit patterns: the recurrence's chain of sums keeps
+//     the adders to itself.
 //   - J_1 and J_0 of one argument with floor|z| >= 1 come from one search,
 //     one sequence and one normaliser (the search does not depend on n <= m0).
 //   - The work sequence lives on the stack up to kBesselStackMembers members,
@@ -97,11 +98,20 @@ struct TableMaker {
 };
 
 // The trial recurrence q_{j+1} = c q_j - q_{j-1}: p holds q_j, q holds q_{j+1}.
+// Where c.re == c.im (the duct ray) the four products are two, each made
+// once: the same values, and a step that does not wait for a multiplier.
 struct Trial {
     double pr, pi, qr, qi;
     void step(cplx c) {
-        const double nr = (c.re * qr - c.im * qi) - pr;
-        const double ni = (c.re * qi + c.im * qr) - pi;
+        double nr, ni;
+        if (c.re == c.im) {
+            const double a = c.re * qr, b = c.re * qi;
+            nr = (a - b) - pr;
+            ni = (b + a) - pi;
+        } else {
+            nr = (c.re * qr - c.im * qi) - pr;
+            ni = (c.re * qi + c.im * qr) - pi;
+        }
         pr = qr;
         pi = qi;
         qr = nr;
@@ -150,9 +160,36 @@ bool plan(std::int32_t n, cplx z, Plan &p) {
 
 // table, if not null, receives the ray's quotients where the search runs out
 // on the ray with nstart inside it.
+// The 200 steps of a search that runs out (m0 = floor|z|), the last trial
+// value the seed; the ray's table on the side.
+void run_out(std::int32_t m0, cplx z, Search &out, RayTable *table) {
+    const cplx c = cdiv({2.0 * static_cast<double>(m0 + 1), 0.0}, z);
+    out.m0 = m0;
+    Trial q{1.0, 0.0, c.re, c.im};
+    TableMaker maker(table, z, m0 + 201);
+    for (std::int32_t i = 1; i + 1 <= 200; i += 2) {
+        q.step(c);
+        q.step(c);
+        maker.tick(100);
+    }
+    maker.finish();
+    out.nstart = m0 + 201;
+    out.seed = {q.qr, q.qi};
+}
+
 bool search(std::int32_t n, cplx z, Search &out, RayTable *table = nullptr) {
+    // Most searches run out, which search_runs_out decides without |z|.
+    std::int32_t runs_out_m0;
+    if (search_runs_out(n, z, runs_out_m0)) {
+        run_out(runs_out_m0, z, out, table);
+        return true;
+    }
     Plan p;
     if (!plan(n, z, p)) return false;
+    if (p.runs_out()) {
+        run_out(p.m0, z, out, table);
+        return true;
+    }
     const double a = p.a, a2 = p.a * p.a;
     const std::int32_t m0 = p.m0;
     const cplx c = p.c;
@@ -161,19 +198,6 @@ bool search(std::int32_t n, cplx z, Search &out, RayTable *table = nullptr) {
 
     Trial q{1.0, 0.0, c.re, c.im};
     std::int32_t i = 1;
-    if (p.runs_out()) {
-        // 200 trial values, the last is the seed; the ray's table on the side.
-        TableMaker maker(table, z, m0 + 201);
-        for (; i + 1 <= 200; i += 2) {
-            q.step(c);
-            q.step(c);
-            maker.tick(100);
-        }
-        maker.finish();
-        out.nstart = m0 + 201;
-        out.seed = {q.qr, q.qi};
-        return true;
-    }
     for (; i < scale_step; ++i) q.step(c);
     const double s = std::sqrt(2e10 * cabs(cplx{q.qr, q.qi} * cplx{q.pr, q.pi}));
     for (; i < testing; ++i) q.step(c);
@@ -201,8 +225,16 @@ struct Member {
 };
 
 // |re| + |im|: never below either part; +inf or NaN for a member that is not
-// finite, and a running sum of these bounds every member it has passed.
+// finite.
 double bound_of(double re, double im) { return std::fabs(re) + std::fabs(im); }
+
+// |x| as a bit pattern.  The patterns of non-negative doubles order as their
+// values do, with +inf above every number and a NaN above +inf: a running
+// maximum of these bounds every part it has passed, and reads as +inf or NaN
+// once one is not finite.
+std::uint64_t magnitude_bits(double x) {
+    return std::bit_cast<std::uint64_t>(x) & 0x7fff'ffff'ffff'ffffull;
+}
 
 // 2 i^Q w added to (sr, si).
 template <unsigned Q>
@@ -243,7 +275,7 @@ cplx rotated_sum(const Member *w, const double *tail, std::int32_t nstart) {
 // The backward recurrence w_{k-1} = (2k/z) w_k - w_{k+1}, one step at a
 // time from k = nstart - 1 down to 1, over a sequence whose w[nstart] and
 // w[nstart - 1] are set; tail[b] becomes a bound of every part of the members
-// from 8b on (the running sum of their bounds).  The quotient 2k/z = (2k, 0)/z shares the divisor's branch (Wide:
+// from 8b on (the largest magnitude among them).  The quotient 2k/z = (2k, 0)/z shares the divisor's branch (Wide:
 // |Im z| > |Re z|), r and t for all k; its two divisions do not depend on the
 // sequence and run ahead of it.
 template <bool Wide>
@@ -253,12 +285,13 @@ struct Recurrence {
     double r, t;
     const double *quot;  // the ray's table, or null
     double ar, ai, br = 0.0, bi = 0.0;  // w_k, w_{k+1}
-    double bound;
+    std::uint64_t bound;  // magnitude_bits of the bound so far
 
     Recurrence(Member *w_, double *tail_, std::int32_t nstart, cplx z, const double *quot_)
         : w(w_), tail(tail_), r(Wide ? z.re / z.im : z.im / z.re),
           t(Wide ? z.im + z.re * r : z.re + z.im * r), quot(quot_), ar(w_[nstart - 1].re),
-          ai(w_[nstart - 1].im), bound(tail_[(nstart - 1) >> 3]) {}
+          ai(w_[nstart - 1].im), bound(magnitude_bits(tail_[(nstart - 1) >> 3])) {}
+    double bound_value() const { return std::bit_cast<double>(bound); }
 
     template <bool Record = true>
     void step(std::int32_t k) {
@@ -282,8 +315,10 @@ struct Recurrence {
         bi = ai;
         ar = nr;
         ai = ni;
-        bound = bound + bound_of(nr, ni);
-        if constexpr (Record) tail[(k - 1) >> 3] = bound;
+        const std::uint64_t mr = magnitude_bits(nr), mi = magnitude_bits(ni);
+        const std::uint64_t m = mr > mi ? mr : mi;
+        bound = bound > m ? bound : m;
+        if constexpr (Record) tail[(k - 1) >> 3] = bound_value();
     }
 };
 
@@ -313,19 +348,29 @@ void recurrence(Member *w, double *tail, std::int32_t nstart, cplx z, const doub
         rec.template step<false>(k - 5);
         rec.template step<false>(k - 6);
         rec.template step<false>(k - 7);
-        tail[(k - 8) >> 3] = rec.bound;
+        tail[(k - 8) >> 3] = rec.bound_value();
     }
 }
 
-// N by the sign of Im z, and w_n / N for each order.
-void normalise(const Member *w, const double *tail, std::int32_t nstart, cplx z,
+// The normaliser's exponential: e^{iz} where Im z > 0, e^{-iz} where Im z < 0
+// (unused otherwise).  It depends on z alone: made before the search, the
+// runtime's call runs beside the chains of the search and the recurrence
+// instead of after them.
+cplx normaliser_exp(cplx z) {
+    if (z.im > 0.0) return cexp({-z.im, z.re});
+    if (z.im < 0.0) return cexp({z.im, -z.re});
+    return {1.0, 0.0};
+}
+
+// N by the sign of Im z, and w_n / N for each order; e = normaliser_exp(z).
+void normalise(const Member *w, const double *tail, std::int32_t nstart, cplx z, cplx e,
                const std::int32_t *orders, int count, cplx *out) {
     cplx norm{0.0, 0.0};
     const cplx w0{w[0].re, w[0].im};
     if (z.im > 0.0) {
-        norm = (rotated_sum<3>(w, tail, nstart) + w0) * cexp({-z.im, z.re});  // e^{iz}
+        norm = (rotated_sum<3>(w, tail, nstart) + w0) * e;
     } else if (z.im < 0.0) {
-        norm = (rotated_sum<1>(w, tail, nstart) + w0) * cexp({z.im, -z.re});  // e^{-iz}
+        norm = (rotated_sum<1>(w, tail, nstart) + w0) * e;
     } else if (z.im == 0.0) {
         cplx sum{0.0, 0.0};
         for (std::int32_t k = 1; k <= nstart / 2; ++k)
@@ -344,8 +389,8 @@ const double *ray_quotients(const RayTable *table, std::int32_t nstart) {
 
 // The recurrence from nstart, the normaliser, and w_n / N for each order;
 // false when the work storage cannot be obtained.
-bool kernel(cplx z, std::int32_t nstart, cplx seed, const std::int32_t *orders, int count,
-            cplx *out, const RayTable *table = nullptr) {
+bool kernel(cplx z, cplx e, std::int32_t nstart, cplx seed, const std::int32_t *orders,
+            int count, cplx *out, const RayTable *table = nullptr) {
     Member stack_w[kBesselStackMembers];
     double stack_tail[kBesselStackMembers / 8 + 1];
     Member *w = stack_w;
@@ -370,7 +415,7 @@ bool kernel(cplx z, std::int32_t nstart, cplx seed, const std::int32_t *orders, 
         recurrence<true>(w, tail, nstart, z, nullptr);
     else
         recurrence<false>(w, tail, nstart, z, ray_quotients(table, nstart));
-    normalise(w, tail, nstart, z, orders, count, out);
+    normalise(w, tail, nstart, z, e, orders, count, out);
     return true;
 }
 
@@ -379,8 +424,8 @@ bool kernel(cplx z, std::int32_t nstart, cplx seed, const std::int32_t *orders, 
 // backward recurrences advance side by side, each step of one independent of
 // the other's.  Sequences of up to half the stack buffer each.
 template <bool Wide>
-void paired_kernel(const cplx (&z)[2], const std::int32_t (&nstart)[2], const cplx (&seed)[2],
-                   const RayTable (&table)[2], BesselPair (&out)[2]) {
+void paired_kernel(const cplx (&z)[2], const cplx (&e)[2], const std::int32_t (&nstart)[2],
+                   const cplx (&seed)[2], const RayTable (&table)[2], BesselPair (&out)[2]) {
     constexpr std::int32_t half = kBesselStackMembers / 2;
     Member stack_w[kBesselStackMembers];
     double stack_tail[kBesselStackMembers / 8 + 2];
@@ -400,17 +445,18 @@ void paired_kernel(const cplx (&z)[2], const std::int32_t (&nstart)[2], const cp
     const std::int32_t orders[2] = {1, 0};
     for (int s = 0; s < 2; ++s) {
         cplx j[2];
-        normalise(w[s], tail[s], nstart[s], z[s], orders, 2, j);
+        normalise(w[s], tail[s], nstart[s], z[s], e[s], orders, 2, j);
         out[s] = {to_std(j[0]), to_std(j[1])};
     }
 }
 
 cplx evaluate(std::int32_t n, cplx z) {
+    const cplx e = normaliser_exp(z);
     Search s;
     RayTable table;
     if (!search(n, z, s, &table) || n >= s.nstart) return kNaN;
     cplx out;
-    return kernel(z, s.nstart, s.seed, &n, 1, &out, &table) ? out : kNaN;
+    return kernel(z, e, s.nstart, s.seed, &n, 1, &out, &table) ? out : kNaN;
 }
 
 }  // namespace
@@ -428,6 +474,7 @@ complex besselj(std::int32_t n, complex z) {
 }
 
 BesselPair besselj10(complex z) {
+    const cplx e = special::normaliser_exp(from_std(z));
     special::Search s;
     special::RayTable table;
     if (!special::search(0, from_std(z), s, &table)) return {to_std(kNaN), to_std(kNaN)};
@@ -435,32 +482,34 @@ BesselPair besselj10(complex z) {
     // nstart >= m0 + 1 >= 2: both orders lie inside the sequence.
     const std::int32_t orders[2] = {1, 0};
     cplx out[2];
-    if (!special::kernel(from_std(z), s.nstart, s.seed, orders, 2, out, &table))
+    if (!special::kernel(from_std(z), e, s.nstart, s.seed, orders, 2, out, &table))
         return {to_std(kNaN), to_std(kNaN)};
     return {to_std(out[0]), to_std(out[1])};
 }
 
 void besselj10(const complex (&zs)[2], BesselPair (&out)[2]) {
-    using special::plan, special::is_wide, special::kBesselStackMembers;
+    using special::search_runs_out, special::is_wide, special::kBesselStackMembers;
     const cplx z[2] = {from_std(zs[0]), from_std(zs[1])};
-    special::Plan p[2];
-    const bool paired = plan(0, z[0], p[0]) && plan(0, z[1], p[1]) && p[0].runs_out() &&
-                        p[1].runs_out() && p[0].m0 >= 1 && p[1].m0 >= 1 &&
-                        p[0].m0 + 201 < kBesselStackMembers / 2 &&
-                        p[1].m0 + 201 < kBesselStackMembers / 2 &&
-                        is_wide(z[0]) == is_wide(z[1]);
+    std::int32_t m0[2];
+    const bool paired = search_runs_out(0, z[0], m0[0]) && search_runs_out(0, z[1], m0[1]) &&
+                        m0[0] >= 1 && m0[1] >= 1 && m0[0] + 201 < kBesselStackMembers / 2 &&
+                        m0[1] + 201 < kBesselStackMembers / 2 && is_wide(z[0]) == is_wide(z[1]);
     if (!paired) {
         out[0] = besselj10(zs[0]);
         out[1] = besselj10(zs[1]);
         return;
     }
-    const std::int32_t nstart[2] = {p[0].m0 + 201, p[1].m0 + 201};
+    const cplx e[2] = {special::normaliser_exp(z[0]), special::normaliser_exp(z[1])};
+    const std::int32_t nstart[2] = {m0[0] + 201, m0[1] + 201};
+    // The trial coefficients 2(m0 + 1)/z, as the search forms them.
+    const cplx c[2] = {cdiv({2.0 * static_cast<double>(m0[0] + 1), 0.0}, z[0]),
+                       cdiv({2.0 * static_cast<double>(m0[1] + 1), 0.0}, z[1])};
     special::RayTable table[2];
     special::TableMaker maker0(&table[0], z[0], nstart[0]), maker1(&table[1], z[1], nstart[1]);
-    special::Trial q0{1.0, 0.0, p[0].c.re, p[0].c.im}, q1{1.0, 0.0, p[1].c.re, p[1].c.im};
+    special::Trial q0{1.0, 0.0, c[0].re, c[0].im}, q1{1.0, 0.0, c[1].re, c[1].im};
     for (std::int32_t i = 1; i <= 200; ++i) {
-        q0.step(p[0].c);
-        q1.step(p[1].c);
+        q0.step(c[0]);
+        q1.step(c[1]);
         maker0.tick(200);
         maker1.tick(200);
     }
@@ -468,16 +517,18 @@ void besselj10(const complex (&zs)[2], BesselPair (&out)[2]) {
     maker1.finish();
     const cplx seed[2] = {{q0.qr, q0.qi}, {q1.qr, q1.qi}};
     if (is_wide(z[0]))
-        special::paired_kernel<true>(z, nstart, seed, table, out);
+        special::paired_kernel<true>(z, e, nstart, seed, table, out);
     else
-        special::paired_kernel<false>(z, nstart, seed, table, out);
+        special::paired_kernel<false>(z, e, nstart, seed, table, out);
 }
 
 complex normbesselj(std::int32_t n, complex z, std::int32_t nstart, complex seed) {
     if (nstart < 1 || n < 0 || n > nstart) return to_std(kNaN);
     cplx out;
-    return special::kernel(from_std(z), nstart, from_std(seed), &n, 1, &out) ? to_std(out)
-                                                                          : to_std(kNaN);
+    return special::kernel(from_std(z), special::normaliser_exp(from_std(z)), nstart,
+                           from_std(seed), &n, 1, &out)
+               ? to_std(out)
+               : to_std(kNaN);
 }
 
 }  // namespace velk
