@@ -81,6 +81,15 @@ struct Isotope {
 //              above; the property's source names the potential
 enum class Dilute { equation, ab_initio };
 
+// The routes by name, in the order of Dilute: the one list that velk gas
+// (--dilute), the documents' "dilute" member and Python (dilute=) take.
+inline constexpr std::string_view dilute_names[] = {"equation", "ab_initio"};
+constexpr std::string_view dilute_name(Dilute route) { return dilute_names[static_cast<int>(route)]; }
+
+// The route named NAME; throws Error, naming the field "dilute", for any
+// other name.
+Dilute dilute_route(std::string_view name);
+
 struct Options {
     // Empty: the standard atomic weight (IUPAC); else the molar mass from
     // these isotope fractions and the atomic masses of AME2020.
@@ -137,8 +146,8 @@ inline constexpr PropertyField property_fields[] = {
     {"gamma", "1", "cp / cv", &Properties::gamma},
     {"speed_of_sound", "m/s", "w", &Properties::speed_of_sound},
     {"gamma0", "1", "cp0 / cv0 of the ideal gas", &Properties::gamma0},
-    {"second_virial", "m3/mol", "B(T) of the equation of state", &Properties::second_virial},
-    {"acoustic_virial", "m3/mol", "beta_a(T), zero-density limit", &Properties::acoustic_virial},
+    {"second_virial", "m3/mol", "second virial coefficient B(T), by the dilute route", &Properties::second_virial},
+    {"acoustic_virial", "m3/mol", "acoustic virial coefficient beta_a(T), by the dilute route", &Properties::acoustic_virial},
     {"viscosity", "Pa s", "eta", &Properties::viscosity},
     {"thermal_conductivity", "W/(m K)", "kappa", &Properties::thermal_conductivity},
     {"molar_mass", "kg/mol", "M (standard atomic weight or isotopes)", &Properties::molar_mass},

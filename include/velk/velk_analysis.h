@@ -88,8 +88,9 @@ VELK_ANALYSIS_API int32_t VELK_ANALYSIS_CALL velk_analysis_reduce(const char *in
 /* Gas properties from the reference equations (`velk gas`, docs/gas.md).
  * `input`: {"gas": "argon", "temperature_K": [273.16, 300], "pressure_kPa":
  * [100, 100]}: a gas name as the budget's gas model takes it, T (K) and p
- * (kPa) as numbers or as arrays of one length (null: not a number).  The
- * output: {"gas": canonical name, "properties": {"density": {"unit":
+ * (kPa) as numbers or as arrays of one length (null: not a number);
+ * optionally "dilute": "equation" (default) or "ab_initio" (helium and
+ * argon: B and beta_a from an ab initio pair potential).  The output: {"gas": canonical name, "properties": {"density": {"unit":
  * "kg/m3", "source": citation, "values": [...], "u_rel": [...]}, ...}}, a
  * value null where no source gives it, u_rel the relative standard
  * uncertainty (k = 1) the source states.  A bad state is an input error

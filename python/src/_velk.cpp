@@ -277,10 +277,11 @@ FitReport fit_sweeps(const py::list &sweeps, const std::vector<std::string> &fil
 }
 
 // Every property of the gas NAME at each (t[k], p[k]) (K, kPa; 1-D arrays of
-// one length): a dict property -> (values, relative uncertainties, unit,
-// source), the source of the first state (the sources do not depend on the
-// state).  A bad state raises ValueError naming its index.
-py::dict gas(const std::string &name, const D &t, const D &p) {
+// one length), B and beta_a by the route DILUTE (velk::gas::dilute_names): a
+// dict property -> (values, relative uncertainties, unit, source), the
+// source of the first state (the sources do not depend on the state).  A bad
+// state raises ValueError naming its index, a bad route one naming dilute.
+py::dict gas(const std::string &name, const D &t, const D &p, const std::string &dilute) {
     using velk::gas::Properties;
     using velk::gas::Quantity;
     const auto &fields = velk::gas::property_fields;
@@ -296,10 +297,12 @@ py::dict gas(const std::string &name, const D &t, const D &p) {
     {
         py::gil_scoped_release nogil;
         canonical = std::string(velk::gas::canonical_name(name));
+        velk::gas::Options options;
+        options.dilute = velk::gas::dilute_route(dilute);
         for (py::ssize_t k = 0; k < n; ++k) {
             Properties props;
             try {
-                props = velk::gas::properties(canonical, tk[k], pk[k]);
+                props = velk::gas::properties(canonical, tk[k], pk[k], options);
             } catch (const velk::gas::Error &e) {
                 throw std::invalid_argument("state " + std::to_string(k) + ": " + e.what());
             }
@@ -379,7 +382,7 @@ PYBIND11_MODULE(_velk, m) {
     });
 
     // Gas properties (velk::gas) over arrays of states.
-    m.def("gas", gas);
+    m.def("gas", gas, py::arg("name"), py::arg("t"), py::arg("p"), py::arg("dilute") = "equation");
     m.def("gas_fields", [] {
         py::list fields;
         for (const velk::gas::PropertyField &f : velk::gas::property_fields)

@@ -118,6 +118,18 @@ def test_the_documents_are_the_extensions(extension_core, ctypes_core):
     assert none["density"][0].shape == (0,)
 
 
+def test_the_dilute_routes_are_the_extensions(extension_core, ctypes_core):
+    # Both routes through both backends: the same bits, the same sources.
+    t, p = np.array([90.0, 273.16, 302.9146, 1000.0]), np.array([1.0, 100.0, 500.0, 20000.0])
+    for name in ("helium", "argon"):
+        for route in ("equation", "ab_initio"):
+            mine, theirs = ctypes_core.gas(name, t, p, route), extension_core.gas(name, t, p, route)
+            assert list(mine) == list(theirs)
+            for field in list(theirs)[1:]:
+                same_bits(mine[field][:2], theirs[field][:2])
+                assert mine[field][2:] == theirs[field][2:], (name, route, field)
+
+
 def _broken_budget(text):
     return text.replace('"gas"', '"gaz"', 1)
 
@@ -131,8 +143,12 @@ def _broken_budget(text):
     lambda c: c.gas("argon", np.array([300.0]), np.array([np.nan])),
     lambda c: c.gas("argon", np.array([100.0, 100.0]), np.array([10.0, 1000.0])),
     lambda c: c.example("nothing"),
+    lambda c: c.gas("argon", np.ones(1) * 300.0, np.ones(1), "pair"),
+    lambda c: c.gas("neon", np.array([300.0]), np.array([100.0]), "ab_initio"),
+    lambda c: c.gas("unobtainium", np.ones(1), np.ones(1), "pair"),
 ], ids=["budget field", "not JSON", "budget to reduce", "unknown gas", "negative T",
-        "NaN pressure", "liquid argon", "no such example"])
+        "NaN pressure", "liquid argon", "no such example", "unknown route", "no ab initio route",
+        "unknown gas before route"])
 def test_the_errors_are_the_extensions(extension_core, ctypes_core, call):
     with pytest.raises(ValueError) as theirs:
         call(extension_core)

@@ -55,11 +55,49 @@ def test_zero_density_limit_of_a_monatomic_gas():
         assert g.gamma0[0] == pytest.approx(5.0 / 3.0, rel=1e-15)
 
 
+def test_dilute_route_changes_only_the_virial_coefficients():
+    # ab_initio: B and beta_a from the pair potential, named in their source;
+    # every other property the same bits as the equation's.  The values are
+    # those the library gives for the route (velk gas --dilute).
+    T, p = np.array([273.16, 302.9146, 500.0]), np.array([100.0, 1000.0, 5000.0])
+    virials = {"second_virial", "acoustic_virial"}
+    for name, potential in (("helium", "Czachorowski"), ("argon", "Lang")):
+        eq = velk.gas(name, T, p)
+        ab = velk.gas(name, T, p, dilute="ab_initio")
+        assert velk.gas(name, T, p, dilute="equation").sources == eq.sources
+        for field in eq.sources:
+            if field in virials:
+                assert np.all(getattr(ab, field) != getattr(eq, field)), (name, field)
+                assert ab.sources[field].startswith("ab initio") and potential in ab.sources[field]
+                assert "ab initio" not in eq.sources[field]
+            else:
+                np.testing.assert_array_equal(getattr(ab, field), getattr(eq, field), err_msg=field)
+                np.testing.assert_array_equal(ab.u_rel[field], eq.u_rel[field], err_msg=field)
+                assert ab.sources[field] == eq.sources[field], field
+        # B and beta_a depend on T only: one value along an isotherm.
+        along = velk.gas(name, 273.16, [50.0, 500.0], dilute="ab_initio")
+        assert along.second_virial[0] == along.second_virial[1] == ab.second_virial[0]
+
+
+def test_dilute_route_same_bits_as_the_tool(tool):
+    out = subprocess.run([str(tool), "gas", "argon", "--temperature", "273.16,302.9146",
+                          "--pressure", "100", "--format", "json", "--dilute", "ab_initio"],
+                         capture_output=True, text=True, check=True).stdout
+    g = velk.gas("argon", [273.16, 302.9146], 100.0, dilute="ab_initio")
+    for k, state in enumerate(json.loads(out)):
+        for name in ("second_virial", "acoustic_virial"):
+            assert getattr(g, name)[k] == state["properties"][name]["value"], name
+            assert g.sources[name] == state["properties"][name]["source"]
+
+
 @pytest.mark.parametrize("args, message", [
     (("unobtainium", 300.0, 100.0), "unknown gas"),
     (("argon", [300.0, -1.0], 100.0), "state 1: temperature_K must be positive"),
     (("argon", 100.0, [10.0, 1000.0]), "state 1: pressure_kPa"),  # liquid argon
     (("argon", 300.0, np.nan), "state 0: pressure_kPa must be positive and finite"),
+    (("argon", 300.0, 100.0, "Ab_Initio"), 'dilute must be "equation" or "ab_initio", not "Ab_Initio"'),
+    (("argon", 300.0, 100.0, None), 'dilute must be .*, not "None"'),
+    (("xenon", 300.0, 100.0, "ab_initio"), "state 0: dilute: the ab initio route serves helium and argon"),
 ])
 def test_bad_states_raise_value_error_naming_them(args, message):
     with pytest.raises(ValueError, match=message):

@@ -321,13 +321,14 @@ class Core:
         return self._document(getattr(self._analysis, "velk_analysis_example", None),
                               self._text(str(which)))
 
-    def gas(self, name, t, p):
+    def gas(self, name, t, p, dilute="equation"):
         n = _common_length([t, p], [np.float64, np.float64])
 
         def values(a):  # null for what JSON cannot hold: the library names the state
             return [float(x) if math.isfinite(x) else None for x in a.tolist()]
 
-        text = json.dumps({"gas": name, "temperature_K": values(t), "pressure_kPa": values(p)})
+        text = json.dumps({"gas": name, "temperature_K": values(t), "pressure_kPa": values(p),
+                           "dilute": dilute})
         doc = json.loads(self._document(getattr(self._analysis, "velk_analysis_gas", None),
                                         self._text(text)))
         out = {"gas": doc["gas"]}

@@ -60,11 +60,11 @@ def gas_names():
     return list(_velk.gas_names())
 
 
-def gas(name, T, p):
+def gas(name, T, p, dilute="equation"):
     T, p = np.broadcast_arrays(np.asarray(T, dtype=np.float64), np.asarray(p, dtype=np.float64))
     t_flat = np.ascontiguousarray(T, dtype=np.float64).ravel()
     p_flat = np.ascontiguousarray(p, dtype=np.float64).ravel()
-    raw = _velk.gas(str(name), t_flat, p_flat)
+    raw = _velk.gas(str(name), t_flat, p_flat, str(dilute))
     return GasProperties(raw["gas"], np.array(T, dtype=np.float64), np.array(p, dtype=np.float64), raw)
 
 
@@ -77,6 +77,15 @@ gas.__doc__ = """Every property of the gas ``name`` at temperature ``T`` (K) and
     the gas region served, in the liquid or two-phase region, or not positive
     and finite raises ValueError naming its index in the flattened arrays; an
     unknown gas raises ValueError.
+
+    ``dilute``: where the dilute-gas virial coefficients ``second_virial``
+    (B) and ``acoustic_virial`` (beta_a) come from.  "equation" (default):
+    the zero-density limit of the gas's equation of state.  "ab_initio"
+    (helium and argon only; another gas raises ValueError): B(T) and its
+    temperature derivatives from the scattering phase shifts of an ab initio
+    pair potential, beta_a from them; ``sources`` of the two fields then name
+    the potential.  Every other property comes from the equation of state
+    either way.  Another name raises ValueError naming ``dilute``.
 """ + _UNITS_DOC + """
     >>> g = velk.gas("argon", 273.16, [100.0, 500.0])
     >>> g.speed_of_sound.shape

@@ -15,6 +15,7 @@ Gas read_gas(const json &j, Uncertainties *u, GasProperties *model) {
     Gas g;
     g.name = read_gas_model(f, model) ? model->gas : f.name("gas");
     read_state(f, g, schema::gas_fields, *model, &model->gas_block);
+    read_virials(model, g.t, g.p, f.where());
     check_heat_capacities(f, g);
     f.done();
     return g;

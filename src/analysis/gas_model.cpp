@@ -42,6 +42,15 @@ const ModelField *model_field(const std::string &key) {
     return nullptr;
 }
 
+// The model's message about STATE as an InputError naming the field: its
+// messages begin with the field they concern.
+[[noreturn]] void model_error(const std::string &state, const velk::gas::Error &e) {
+    const std::string what = e.what();
+    if (what.rfind("dilute", 0) == 0) throw InputError("gas.dilute" + what.substr(6));
+    const bool field = what.rfind("temperature_K", 0) == 0 || what.rfind("pressure_kPa", 0) == 0;
+    throw InputError(state + (field ? "." : ": ") + what);
+}
+
 }  // namespace
 
 namespace json_input {
@@ -62,7 +71,32 @@ bool read_gas_model(Fields &f, GasProperties *out) {
         throw InputError(f.path("name") + ": " + what);
     }
     out->model = "reference";
+    if (const json *route = f.find("dilute")) {
+        out->dilute = route->is_string() ? route->get<std::string>() : route->dump();
+        try {
+            velk::gas::dilute_route(out->dilute);
+        } catch (const velk::gas::Error &e) {
+            model_error(f.where(), e);
+        }
+    }
     return true;
+}
+
+void read_virials(GasProperties *model, double t, double p, const std::string &state) {
+    if (model->dilute.empty()) return;
+    velk::gas::Options options;
+    options.dilute = velk::gas::dilute_route(model->dilute);
+    Properties props;
+    try {
+        props = velk::gas::properties(model->gas, t, p, options);
+    } catch (const velk::gas::Error &e) {
+        model_error(state, e);
+    }
+    for (Quantity Properties::*member : {&Properties::second_virial, &Properties::acoustic_virial}) {
+        const Quantity &q = props.*member;
+        model->virials.push_back({std::string(velk::gas::property_field(member).name), std::string(q.unit),
+                                  std::string(q.source), q.value, q.u_rel, true});
+    }
 }
 
 const char *ModelState::model_unit(const std::string &key) {
@@ -84,10 +118,7 @@ const Properties &ModelState::at(double t, double p, const std::string &state) {
         try {
             props_ = velk::gas::properties(gas_, t, p);
         } catch (const velk::gas::Error &e) {
-            // The model's messages begin with the field they concern.
-            const std::string what = e.what();
-            const bool field = what.rfind("temperature_K", 0) == 0 || what.rfind("pressure_kPa", 0) == 0;
-            throw InputError(state + (field ? "." : ": ") + what);
+            model_error(state, e);
         }
     }
     return *props_;
@@ -142,6 +173,7 @@ nlohmann::ordered_json gas_properties_json(const GasProperties &g) {
         for (const auto &p : g.points) points.push_back(property_list(p));
         j["state_points"] = points;
     }
+    if (!g.dilute.empty()) j["dilute"] = {{"route", g.dilute}, {"properties", property_list(g.virials)}};
     return j;
 }
 
@@ -164,6 +196,11 @@ std::string gas_properties_table(const GasProperties &g) {
     if (!g.points.empty()) {
         out << "  at state point 0:\n";
         lines(g.points.front());
+    }
+    if (!g.dilute.empty()) {
+        out << "  dilute-gas route " << g.dilute << (g.points.empty() ? "" : ", at state point 0")
+            << " (reported; no input takes B or beta_a):\n";
+        lines(g.virials);
     }
     return out.str();
 }

@@ -20,8 +20,17 @@
 // the propagation moves its values as the inputs they are, as it moves
 // values typed in; it does not evaluate the model again at a moved T or p.
 //
+// Dilute-gas route.  "dilute": "equation" or "ab_initio" (velk::gas::Options::
+// dilute) names where the second and acoustic virial coefficients B and
+// beta_a come from; no input of the budget or the reduction takes them, so
+// the route changes no result: the reports list B and beta_a by the named
+// route (at the budget's state, at the reduction's first state point) with
+// their source and stated uncertainty.  Without "dilute" the reports are as
+// before, with no such block.
+//
 // Errors (InputError, naming the field): an unknown gas (gas.name), a
-// properties value other than "reference" (gas.properties), a state outside
+// properties value other than "reference" (gas.properties), an unknown
+// route or one the gas does not have (gas.dilute), a state outside
 // the model's gas region or in its liquid or two-phase region
 // (the state's temperature_K or pressure_kPa), a property the model does not
 // give for the gas and the document leaves out.
@@ -39,10 +48,15 @@
 namespace velk::analysis {
 namespace json_input {
 
-// Reads gas.name and gas.properties of a gas object that has "properties":
-// the model's name ("reference") into *out with the gas's canonical name;
-// false (nothing read) when the object has no "properties".
+// Reads gas.name, gas.properties and gas.dilute of a gas object that has
+// "properties": the model's name ("reference") into *out with the gas's
+// canonical name and the route; false (nothing read) when the object has no
+// "properties".
 bool read_gas_model(Fields &f, GasProperties *out);
+
+// With a route named (model->dilute), B and beta_a by it at (t, p) into
+// model->virials; `state` names the object whose t and p these are.
+void read_virials(GasProperties *model, double t, double p, const std::string &state);
 
 // The model's values of one state (the budget's gas, a state point, the
 // reduction's gas block), taken as the fields of its object that the

@@ -26,6 +26,12 @@ struct GasProperties {
     // gamma0).
     std::vector<GasProperty> gas_block;
     std::vector<std::vector<GasProperty>> points;  // the reduction's state points
+    // The dilute-gas route the document names (gas.dilute, one of
+    // velk::gas::dilute_names; empty: none named) and what that route gives,
+    // B and beta_a, at the budget's state or the reduction's first state
+    // point: reported, not taken as inputs.
+    std::string dilute;
+    std::vector<GasProperty> virials;
     bool used() const { return !model.empty(); }
 };
 

@@ -80,8 +80,11 @@ std::string gas_job(const std::string &text) {
         throw InputError("temperature_K and pressure_kPa must have one length, not " +
                          std::to_string(t.size()) + " and " + std::to_string(p.size()));
     std::string_view canonical;
+    gas::Options options;
     try {
         canonical = gas::canonical_name(name->get<std::string>());
+        if (const auto route = doc.find("dilute"); route != doc.end())
+            options.dilute = gas::dilute_route(route->is_string() ? route->get<std::string>() : route->dump());
     } catch (const gas::Error &e) {
         throw InputError(e.what());
     }
@@ -93,7 +96,7 @@ std::string gas_job(const std::string &text) {
     for (std::size_t k = 0; k < t.size(); ++k) {
         gas::Properties state;
         try {
-            state = gas::properties(canonical, t[k], p[k]);
+            state = gas::properties(canonical, t[k], p[k], options);
         } catch (const gas::Error &e) {
             throw InputError("state " + std::to_string(k) + ": " + e.what());
         }

@@ -25,8 +25,9 @@ std::string reduce_job(const std::string &text, ReportFormat format, std::size_t
                        const std::function<void(std::size_t, std::size_t)> &progress = {});
 
 // The gas properties of the document `text`, {"gas": NAME, "temperature_K":
-// T, "pressure_kPa": p} with T and p numbers or arrays of one length (null
-// for a value that is not finite), as the JSON document {"gas": canonical
+// T, "pressure_kPa": p[, "dilute": ROUTE]} with T and p numbers or arrays of
+// one length (null for a value that is not finite) and ROUTE one of
+// velk::gas::dilute_names (default "equation"), as the JSON document {"gas": canonical
 // name, "properties": {field: {"unit", "source", "values", "u_rel"}}} in
 // the order of velk::gas::property_fields, the unit and source of the first state.  A
 // bad state is an InputError "state K: ..." (K from 0).  Empty text gives

@@ -169,6 +169,8 @@ ReduceInput read_reduce_input(const nlohmann::json &doc) {
         if (gamma0_from_model && !in.points.empty())
             in.gamma0 = *(*gas_model)("gamma0", in.points.front().t, in.points.front().p, "state_points[0]");
         in.gas_properties.gas_block = gas_model->origins(in, schema::reduce_gas_fields);
+        if (!in.points.empty())
+            read_virials(&in.gas_properties, in.points.front().t, in.points.front().p, "state_points[0]");
     }
     return in;
 }

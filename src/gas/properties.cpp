@@ -26,6 +26,7 @@
 //      nor do the pair route's sources at hand (pair_virial.cpp).
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -119,6 +120,16 @@ std::vector<std::string_view> gas_names() {
 }
 
 std::string_view canonical_name(std::string_view name) { return lookup(name).name; }
+
+Dilute dilute_route(std::string_view name) {
+    std::string known;
+    for (std::size_t k = 0; k < std::size(dilute_names); ++k) {
+        if (name == dilute_names[k]) return static_cast<Dilute>(k);
+        known += (k == 0 ? "\"" : k + 1 < std::size(dilute_names) ? ", \"" : " or \"") +
+                 std::string(dilute_names[k]) + "\"";
+    }
+    throw Error("dilute must be " + known + ", not \"" + std::string(name) + "\"");
+}
 
 Properties properties(std::string_view name, double T_K, double p_kPa, const Options &options) {
     const Fluid &f = lookup(name);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -155,6 +156,61 @@ TEST(GasModel, ReductionSharesEachPropertyOverTheStatePoints) {
     EXPECT_EQ(j.at("gas_properties").at("properties").at("gamma0").at("from"), "model");
 }
 
+// A named dilute-gas route changes no input and no result: the budget's
+// report is the same, bit for bit, but for the block that lists B and beta_a
+// by that route (with the values and source of velk::gas); the reduction's
+// temperature is the same, its B and beta_a those of the first state point.
+// Without a model the member is refused as unknown.
+TEST(GasModel, ANamedDiluteRouteIsReportedAndChangesNoResult) {
+    json doc = json::parse(budget_reference_example_text());
+    const Budget plain = compute(read_input(doc));
+    const json reduce_doc = reduce_reference();
+    const Reduction reduced = reduce(read_reduce_input(reduce_doc));
+    for (const velk::gas::Dilute route : {velk::gas::Dilute::equation, velk::gas::Dilute::ab_initio}) {
+        const std::string name(velk::gas::dilute_name(route));
+        velk::gas::Options o;
+        o.dilute = route;
+        doc["gas"]["dilute"] = name;
+        const Budget b = compute(read_input(doc));
+        nlohmann::ordered_json j = json_document(b);
+        const auto &d = j.at("gas_properties").at("dilute");
+        EXPECT_EQ(d.at("route"), name);
+        const velk::gas::Properties m = velk::gas::properties("argon", b.in.gas.t, b.in.gas.p, o);
+        for (const auto &[key, q] : {std::pair{"second_virial", m.second_virial},
+                                     std::pair{"acoustic_virial", m.acoustic_virial}}) {
+            EXPECT_EQ(d.at("properties").at(key).at("value"), q.value) << name << " " << key;
+            EXPECT_EQ(d.at("properties").at(key).at("source"), std::string(q.source)) << name << " " << key;
+            EXPECT_EQ(d.at("properties").at(key).at("unit"), "m3/mol");
+        }
+        const std::string source = d.at("properties").at("acoustic_virial").at("source");
+        EXPECT_EQ(source.rfind("ab initio", 0) == 0, route == velk::gas::Dilute::ab_initio) << source;
+        EXPECT_NE(table_report(b).find("dilute-gas route " + name), std::string::npos);
+        j["gas_properties"].erase("dilute");
+        EXPECT_EQ(j.dump(), json_document(plain).dump()) << name;
+
+        json rd = reduce_doc;
+        rd["gas"]["dilute"] = name;
+        const ReduceInput in = read_reduce_input(rd);
+        EXPECT_EQ(reduce(in).t, reduced.t) << name;
+        ASSERT_EQ(in.gas_properties.virials.size(), 2u);
+        const velk::gas::Properties first = velk::gas::properties("argon", in.points[0].t, in.points[0].p, o);
+        EXPECT_EQ(in.gas_properties.virials[0].value, first.second_virial.value);
+        EXPECT_EQ(in.gas_properties.virials[1].value, first.acoustic_virial.value);
+    }
+    json given = load(VELK_BUDGET_EXAMPLE);
+    given["gas"]["dilute"] = "ab_initio";
+    EXPECT_THROW(
+        {
+            try {
+                (void)read_input(given);
+            } catch (const InputError &e) {
+                EXPECT_STREQ(e.what(), "unknown field gas.dilute");
+                throw;
+            }
+        },
+        InputError);
+}
+
 TEST(GasModel, ErrorsNameTheField) {
     struct Case {
         const char *what;
@@ -186,6 +242,18 @@ TEST(GasModel, ErrorsNameTheField) {
         {"point outside", false, [](json &d) { d["state_points"][2]["pressure_kPa"] = 30000.0; },
          "state_points[2].pressure_kPa 30000 lies outside the gas region served"},
         {"unknown field", false, [](json &d) { d["gas"]["isotope"] = 1; }, "unknown field gas.isotope"},
+        {"unknown route", true, [](json &d) { d["gas"]["dilute"] = "pair"; },
+         "gas.dilute must be \"equation\" or \"ab_initio\", not \"pair\""},
+        {"route not a string", false, [](json &d) { d["gas"]["dilute"] = 1; },
+         "gas.dilute must be \"equation\" or \"ab_initio\", not \"1\""},
+        {"no ab initio route", true,
+         [](json &d) {
+             d["gas"]["name"] = "neon";  // its transport given: the model has none
+             d["gas"]["viscosity_Pa_s"] = 3.0e-5;
+             d["gas"]["thermal_conductivity_W_m_K"] = 0.047;
+             d["gas"]["dilute"] = "ab_initio";
+         },
+         "gas.dilute: the ab initio route serves helium and argon only, not neon"},
     };
     for (const Case &c : cases) {
         json doc = c.budget ? json::parse(budget_reference_example_text()) : reduce_reference();

@@ -126,4 +126,22 @@ TEST(GasPairVirial, SwitchesOnlyTheVirialsAndServesHeliumAndArgon) {
     }
 }
 
+// The routes by name, as every door takes them: each name gives its route
+// and back; any other name (another case, a near miss, empty) is refused
+// naming the field and the names served.
+TEST(GasPairVirial, RoutesByName) {
+    for (const Dilute route : {Dilute::equation, Dilute::ab_initio})
+        EXPECT_EQ(dilute_route(dilute_name(route)), route);
+    EXPECT_EQ(dilute_name(Dilute::ab_initio), "ab_initio");
+    for (const char *bad : {"Ab_Initio", "ab initio", "pair", ""}) {
+        try {
+            dilute_route(bad);
+            FAIL() << bad << " accepted";
+        } catch (const Error &e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "dilute must be \"equation\" or \"ab_initio\", not \"" + std::string(bad) + "\"");
+        }
+    }
+}
+
 }  // namespace

@@ -12,9 +12,11 @@
 #include "gas_report.hpp"
 
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -159,7 +161,7 @@ CLI::App *add_gas_command(CLI::App &app, GasCommand &c) {
     cmd->add_option("--dilute", c.dilute,
                     "equation (default) or ab_initio: helium and argon, the second and acoustic "
                     "virial coefficients from an ab initio pair potential")
-        ->check(CLI::IsMember({"equation", "ab_initio"}));
+        ->check(CLI::IsMember(std::vector<std::string>(std::begin(gas::dilute_names), std::end(gas::dilute_names))));
     return cmd;
 }
 
@@ -171,7 +173,7 @@ int run_gas(const GasCommand &c, std::ostream &out, std::ostream &err) {
         gas::Options options;
         for (const std::string &item : c.isotopes) options.isotopes.push_back(isotope(item));
         options.viscosity_ratio = c.viscosity_ratio;
-        options.dilute = c.dilute == "ab_initio" ? gas::Dilute::ab_initio : gas::Dilute::equation;
+        options.dilute = gas::dilute_route(c.dilute);
         if (!c.helium_viscosity.empty()) {
             if (!c.viscosity_ratio) throw gas::Error("--helium-viscosity needs --viscosity-ratio");
             const std::size_t colon = c.helium_viscosity.find(':');
