@@ -198,12 +198,17 @@ constexpr double helium_ps_n[] = {-2.5589967099484343, -2.1208869241528903, 2.03
                                   0.9702906562630098, -0.006217789170073319, -4.338734244510393};
 constexpr double helium_ps_t[] = {0.981, 1.13, 1.536, 3.109, 0.338, 14.431};
 
-// Placeholder, not the report's statement: NIST IR 8474 states none in its
-// abstract and its body was not at hand.  Conservative values: density and
-// speed of sound 0.05 % above 20 K, 0.5 % below; heat capacities 1 %.  (The
-// tests find B within 0.4 % of NIST SRD 134's helium-4 values, and the
-// density and speed of sound at 273.16 K and 302.9146 K to 1 MPa within 2e-5
-// of the virial expansion with them.)
+// Not the report's statement: NIST IR 8474 gives, by its abstract, "limited
+// comparisons with experimental data and with virial coefficients
+// calculated by ab initio methods" and no uncertainty figures that could be
+// found; its body was not at hand.  Stated here: density and speed of sound
+// 0.05 % above 20 K, 0.5 % below; heat capacities 1 %.  In the gas of
+// acoustic thermometry this is checked, with a wide margin, against
+// independent values: the tests find B within 0.4 % of NIST SRD 134's
+// helium-4 values, and the density and speed of sound at 273.16 K and
+// 302.9146 K to 1 MPa within 2e-5 of the virial expansion with them (whose
+// own uncertainty there, from SRD 134's 1 % of B, is about 5e-5 in density).
+// Below 20 K it is a conservative guess.
 Stated helium_uncertainty(double T, double, double) {
     return T >= 20.0 ? Stated{0.0005, 0.0005, 0.01} : Stated{0.005, 0.005, 0.01};
 }
