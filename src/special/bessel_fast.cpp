@@ -26,11 +26,12 @@
 //   - The powers of +-i in the normaliser are exact rotations (swap and sign).
 //   - The normaliser's sum stops adding once every remaining term is below a
 //     quarter of the spacing of doubles at both running parts: each such
-//     addition returns the running sum unchanged.  The bound is the largest
-//     magnitude of a part over the remaining members (+inf or NaN once one
-//     is not finite), kept while the recurrence makes them, in integer
-//     operations on the bit patterns: the recurrence's chain of sums keeps
-//     the adders to itself.
+//     addition returns the running sum unchanged.  The bound (+inf or NaN
+//     once a remaining member is not finite) is kept while the recurrence
+//     makes the members: for one sequence the largest magnitude of a part,
+//     in integer operations on the bit patterns, so that the recurrence's
+//     chain of sums keeps the adders to itself; for two side by side the
+//     sum of the parts' magnitudes.
 //   - J_1 and J_0 of one argument with floor|z| >= 1 come from one search,
 //     one sequence and one normaliser (the search does not depend on n <= m0).
 //   - The work sequence lives on the stack up to kBesselStackMembers members,
@@ -272,26 +273,50 @@ cplx rotated_sum(const Member *w, const double *tail, std::int32_t nstart) {
     return {sr, si};
 }
 
+// Two ways to keep a bound of the members made so far: each bounds every
+// part, and each reads +inf or NaN once a member is not finite.
+//   LargestPart: the largest magnitude, an integer maximum of the bit
+//     patterns; no sums: for one chain, whose steps wait for the adders.
+//   SumOfParts: the running sum of |re| + |im|; two sums a step but fewer
+//     operations in all: for two chains side by side, which leave the adders
+//     time and keep the rest of the core busy instead (2 to 4 % faster
+//     there).
+struct LargestPart {
+    std::uint64_t bits;
+    explicit LargestPart(double start) : bits(magnitude_bits(start)) {}
+    void add(double re, double im) {
+        const std::uint64_t mr = magnitude_bits(re), mi = magnitude_bits(im);
+        const std::uint64_t m = mr > mi ? mr : mi;
+        bits = bits > m ? bits : m;
+    }
+    double value() const { return std::bit_cast<double>(bits); }
+};
+struct SumOfParts {
+    double sum;
+    explicit SumOfParts(double start) : sum(start) {}
+    void add(double re, double im) { sum = sum + bound_of(re, im); }
+    double value() const { return sum; }
+};
+
 // The backward recurrence w_{k-1} = (2k/z) w_k - w_{k+1}, one step at a
 // time from k = nstart - 1 down to 1, over a sequence whose w[nstart] and
 // w[nstart - 1] are set; tail[b] becomes a bound of every part of the members
-// from 8b on (the largest magnitude among them).  The quotient 2k/z = (2k, 0)/z shares the divisor's branch (Wide:
-// |Im z| > |Re z|), r and t for all k; its two divisions do not depend on the
-// sequence and run ahead of it.
-template <bool Wide>
+// from 8b on (kept as Bound keeps it).  The quotient 2k/z = (2k, 0)/z shares
+// the divisor's branch (Wide: |Im z| > |Re z|), r and t for all k; its two
+// divisions do not depend on the sequence and run ahead of it.
+template <bool Wide, class Bound = LargestPart>
 struct Recurrence {
     Member *w;
     double *tail;
     double r, t;
     const double *quot;  // the ray's table, or null
     double ar, ai, br = 0.0, bi = 0.0;  // w_k, w_{k+1}
-    std::uint64_t bound;  // magnitude_bits of the bound so far
+    Bound bound;
 
     Recurrence(Member *w_, double *tail_, std::int32_t nstart, cplx z, const double *quot_)
         : w(w_), tail(tail_), r(Wide ? z.re / z.im : z.im / z.re),
           t(Wide ? z.im + z.re * r : z.re + z.im * r), quot(quot_), ar(w_[nstart - 1].re),
-          ai(w_[nstart - 1].im), bound(magnitude_bits(tail_[(nstart - 1) >> 3])) {}
-    double bound_value() const { return std::bit_cast<double>(bound); }
+          ai(w_[nstart - 1].im), bound(tail_[(nstart - 1) >> 3]) {}
 
     template <bool Record = true>
     void step(std::int32_t k) {
@@ -315,10 +340,8 @@ struct Recurrence {
         bi = ai;
         ar = nr;
         ai = ni;
-        const std::uint64_t mr = magnitude_bits(nr), mi = magnitude_bits(ni);
-        const std::uint64_t m = mr > mi ? mr : mi;
-        bound = bound > m ? bound : m;
-        if constexpr (Record) tail[(k - 1) >> 3] = bound_value();
+        bound.add(nr, ni);
+        if constexpr (Record) tail[(k - 1) >> 3] = bound.value();
     }
 };
 
@@ -348,7 +371,7 @@ void recurrence(Member *w, double *tail, std::int32_t nstart, cplx z, const doub
         rec.template step<false>(k - 5);
         rec.template step<false>(k - 6);
         rec.template step<false>(k - 7);
-        tail[(k - 8) >> 3] = rec.bound_value();
+        tail[(k - 8) >> 3] = rec.bound.value();
     }
 }
 
@@ -432,7 +455,8 @@ void paired_kernel(const cplx (&z)[2], const cplx (&e)[2], const std::int32_t (&
     Member *w[2] = {stack_w, stack_w + half};
     double *tail[2] = {stack_tail, stack_tail + half / 8 + 1};
     for (int s = 0; s < 2; ++s) start_sequence(w[s], tail[s], nstart[s], seed[s]);
-    Recurrence<Wide> a(w[0], tail[0], nstart[0], z[0], Wide ? nullptr : ray_quotients(&table[0], nstart[0])),
+    Recurrence<Wide, SumOfParts> a(w[0], tail[0], nstart[0], z[0],
+                                   Wide ? nullptr : ray_quotients(&table[0], nstart[0])),
         b(w[1], tail[1], nstart[1], z[1], Wide ? nullptr : ray_quotients(&table[1], nstart[1]));
     // The longer sequence runs alone until the shorter one starts.
     std::int32_t k = nstart[0] - 1;
