@@ -159,8 +159,6 @@ bool plan(std::int32_t n, cplx z, Plan &p) {
     return true;
 }
 
-// table, if not null, receives the ray's quotients where the search runs out
-// on the ray with nstart inside it.
 // The 200 steps of a search that runs out (m0 = floor|z|), the last trial
 // value the seed; the ray's table on the side.
 void run_out(std::int32_t m0, cplx z, Search &out, RayTable *table) {
@@ -178,6 +176,8 @@ void run_out(std::int32_t m0, cplx z, Search &out, RayTable *table) {
     out.seed = {q.qr, q.qi};
 }
 
+// table, if not null, receives the ray's quotients where the search runs out
+// on the ray with nstart inside it.
 bool search(std::int32_t n, cplx z, Search &out, RayTable *table = nullptr) {
     // Most searches run out, which search_runs_out decides without |z|.
     std::int32_t runs_out_m0;
