@@ -245,7 +245,7 @@ void finish(const PendingGroup &p, LaneRows &rows, const WorkRows &work, const O
             continue;
         }
         const cplx z = a->z;
-        const cplx e = z.im > 0.0 ? cexp({-z.im, z.re}) : cexp({z.im, -z.re});  // e^{+-iz}
+        const cplx e = normaliser_exp(z);  // Im z is not zero in the lanes
         const cplx w0{work.w_re()[l], work.w_im()[l]};
         const cplx norm = (cplx{rows.sr[l], rows.si[l]} + w0) * e;
         rows.norm_re[l] = norm.re;

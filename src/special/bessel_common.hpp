@@ -27,6 +27,14 @@ inline constexpr std::size_t kBesselMaxMembers = std::size_t{1} << 26;
 // the heap.  The lanes take start indices below it.
 inline constexpr std::int32_t kBesselStackMembers = 2304;
 
+// The normaliser's exponential, the runtime's: e^{iz} where Im z > 0, e^{-iz}
+// where Im z < 0, 1 otherwise (where the normaliser does not take it).
+inline cplx normaliser_exp(cplx z) {
+    if (z.im > 0.0) return cexp({-z.im, z.re});
+    if (z.im < 0.0) return cexp({z.im, -z.re});
+    return {1.0, 0.0};
+}
+
 // The normaliser's term 2 i^Q (re + i im), Q in 0..3: an exact rotation
 // (parts exchanged, signs changed) and doubling.  Added to a sum s, it is
 // s + term part by part (x + (-y) is x - y, bit for bit).

@@ -375,17 +375,10 @@ void recurrence(Member *w, double *tail, std::int32_t nstart, cplx z, const doub
     }
 }
 
-// The normaliser's exponential: e^{iz} where Im z > 0, e^{-iz} where Im z < 0
-// (unused otherwise).  It depends on z alone: made before the search, the
-// runtime's call runs beside the chains of the search and the recurrence
-// instead of after them.
-cplx normaliser_exp(cplx z) {
-    if (z.im > 0.0) return cexp({-z.im, z.re});
-    if (z.im < 0.0) return cexp({z.im, -z.re});
-    return {1.0, 0.0};
-}
-
-// N by the sign of Im z, and w_n / N for each order; e = normaliser_exp(z).
+// N by the sign of Im z, and w_n / N for each order; e = normaliser_exp(z),
+// made before the search: it depends on z alone, and the runtime's call then
+// runs beside the chains of the search and the recurrence instead of after
+// them.
 void normalise(const Member *w, const double *tail, std::int32_t nstart, cplx z, cplx e,
                const std::int32_t *orders, int count, cplx *out) {
     cplx norm{0.0, 0.0};
