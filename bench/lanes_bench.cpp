@@ -77,7 +77,7 @@ struct RayGroup {
         g.kmin = kmin;
         g.ray = true;
         g.quot = quot.data();
-        g.cut = static_cast<std::int32_t>(std::ceil(12.0 * std::sqrt(kmax - 200.0))) + 8;
+        g.cut = lanes::ray_cut(kmax);
         g.bound = bound.data();
         g.q1 = 1;  // Im z < 0
         k.divide(cre.data(), zero.data(), z_re.data(), z_im.data(), cre.data(), cim.data());

@@ -121,8 +121,7 @@ bool lane_argument(std::size_t index, double re, double im, std::int32_t top_ord
 std::int32_t cut_row(const lanes::Group &g, const Orders &orders) {
     const std::int32_t keep = g.kmax + 1;
     if (!g.ray) return keep;
-    const double top_modulus = static_cast<double>(g.kmax - 200);  // above every |z|
-    std::int32_t cut = static_cast<std::int32_t>(std::ceil(12.0 * std::sqrt(top_modulus))) + 8;
+    std::int32_t cut = lanes::ray_cut(g.kmax);
     for (int j = 0; j < orders.count; ++j) cut = std::max(cut, orders.order[j] + 1);
     return cut < g.kmin - 1 ? cut : keep;
 }

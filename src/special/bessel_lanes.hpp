@@ -3,6 +3,7 @@
 // start-index search runs out (see bessel_batch.cpp).
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -46,6 +47,15 @@ inline constexpr std::size_t kMaxWidth = 24;
 // Entries of the ray's table of a group whose largest start index is kmax:
 // the odd m below kmax.
 inline std::int32_t table_entries(std::int32_t kmax) { return kmax / 2; }
+
+// The first row on the ray that need not be kept for a group whose largest
+// start index is kmax, 12 sqrt(kmax - 200) + 8 (kmax - 200 lies above every
+// lane's |z|; bessel_batch.cpp's cut_row says why), before the orders asked
+// for and the lanes' own start indices are taken into account.
+inline std::int32_t ray_cut(std::int32_t kmax) {
+    const double top_modulus = static_cast<double>(kmax - 200);
+    return static_cast<std::int32_t>(std::ceil(12.0 * std::sqrt(top_modulus))) + 8;
+}
 
 // How the ray's quotient table is formed: each entry by a division, or by
 // the fused construction of bessel_lanes.cpp (instruction sets with a
