@@ -13,6 +13,10 @@
 //   BM_lanes_recurrence/SET/ROUTE      the backward recurrence, 550 steps
 //   BM_lanes_recurrence_table/SET/ROUTE  the same, making the next group's
 //                                       table on the side (every later group)
+//   BM_lanes_recurrence_bounded/SET/ROUTE  the 550 steps with no row kept:
+//                                       every member bounded instead
+//   BM_lanes_recurrence_kept/SET/ROUTE the 550 steps with every row kept
+//                                       (stored, none bounded)
 //   BM_lanes_rotated_sum/SET/ROUTE     the normaliser's sum of the kept rows
 //   BM_lanes_trial_sum/SET/ROUTE       the trial steps with the previous
 //                                       group's rotated sum beside them
@@ -24,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -33,12 +38,28 @@ namespace {
 
 namespace lanes = velk::special::lanes;
 
+// Every buffer on a cache line, as the batch's work storage and lane rows
+// are (a vector across two lines costs the recurrence about a seventh of its
+// time).
+template <class T>
+struct LineAllocator {
+    using value_type = T;
+    static constexpr std::align_val_t kLine{64};
+    LineAllocator() = default;
+    template <class U>
+    LineAllocator(const LineAllocator<U> &) {}
+    T *allocate(std::size_t n) { return static_cast<T *>(::operator new(n * sizeof(T), kLine)); }
+    void deallocate(T *p, std::size_t) { ::operator delete(p, kLine); }
+    bool operator==(const LineAllocator &) const { return true; }
+};
+using Doubles = std::vector<double, LineAllocator<double>>;
+
 // One group of kernel-width lanes on the ray z = x(1 - i), |z| = 350 +
 // 0.01 l, with its trial coefficients, seeds, table and work rows, laid out
 // as the batch evaluation lays them out.
 struct RayGroup {
     std::size_t width;
-    std::vector<double> cre, cim, r, t, wide, nstart, last_re, last_im, bound, z_re, z_im, zero,
+    Doubles cre, cim, r, t, wide, nstart, last_re, last_im, bound, z_re, z_im, zero,
         one, seed_re, seed_im, quot, next_quot, w_re, w_im, sr, si;
     lanes::Group g{};
 
@@ -115,9 +136,16 @@ void trial(benchmark::State &s, const lanes::Kernels *k, bool table) {
     per_step(s, 200.0, k->width);
 }
 
-void recurrence(benchmark::State &s, const lanes::Kernels *k, bool table) {
+// Which rows the recurrence keeps: those below the batch's cut (its 232
+// lowest), none or all.  Kept rows are stored, the others bounded; the two
+// extremes give the cost of a step of either kind.
+enum class Kept { below_cut, none, all };
+
+void recurrence(benchmark::State &s, const lanes::Kernels *k, bool table, Kept kept) {
     RayGroup rg(*k);
     rg.with_next_table(table);
+    if (kept == Kept::none) rg.g.cut = 1;
+    if (kept == Kept::all) rg.g.cut = rg.g.kmax + 1;
     for (auto _ : s) {
         k->recurrence(rg.g, rg.w_re.data(), rg.w_im.data());
         benchmark::DoNotOptimize(rg.w_re.data());
@@ -162,9 +190,13 @@ const bool registered = [] {
         benchmark::RegisterBenchmark(("BM_lanes_trial" + tail).c_str(), trial, k, false);
         benchmark::RegisterBenchmark(("BM_lanes_trial_table" + tail).c_str(), trial, k, true);
         benchmark::RegisterBenchmark(("BM_lanes_recurrence" + tail).c_str(), recurrence, k,
-                                     false);
+                                     false, Kept::below_cut);
         benchmark::RegisterBenchmark(("BM_lanes_recurrence_table" + tail).c_str(), recurrence,
-                                     k, true);
+                                     k, true, Kept::below_cut);
+        benchmark::RegisterBenchmark(("BM_lanes_recurrence_bounded" + tail).c_str(), recurrence,
+                                     k, false, Kept::none);
+        benchmark::RegisterBenchmark(("BM_lanes_recurrence_kept" + tail).c_str(), recurrence, k,
+                                     false, Kept::all);
         benchmark::RegisterBenchmark(("BM_lanes_rotated_sum" + tail).c_str(), rotated_sum, k);
         benchmark::RegisterBenchmark(("BM_lanes_trial_sum" + tail).c_str(), trial_sum, k);
     }
