@@ -106,6 +106,7 @@ struct RayGroup {
         g.table_ready = lanes::table_entries(kmax);
         k.divide(one.data(), zero.data(), seed_re.data(), seed_im.data(), last_re.data(),
                  last_im.data());
+        g.sum_fused = lanes::members_below_half_range(g, width);
     }
     // The next group's table made on the side (the same divisors: a group of
     // the sorted array has neighbours of nearly the same |z|).

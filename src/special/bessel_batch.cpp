@@ -41,7 +41,10 @@
 //     own nstart; adding terms that the scalar evaluation leaves out gives
 //     the same bits.  A group's rotated sum runs with the next group's
 //     trial steps (it reads its rows from the cache slower than the adder
-//     could add them; the trial steps read nothing);
+//     could add them; the trial steps read nothing).  On the ray, where an
+//     a-priori bound of the members keeps them below 2^1023 (|z| up to about
+//     950), the AVX-512 kernels add the sum's terms by multiply-adds, which
+//     give the same bits there (bessel_lanes.cpp);
 //   - the exponential and the normaliser's product are formed per lane with
 //     the scalar operations, the quotients w_n/N in lanes.
 //   Nothing is kept between calls; the work storage (rows for the largest
@@ -347,6 +350,7 @@ void run_lanes(std::span<const LaneArg> args, const Orders &orders, Sink &sink, 
         kernels.divide(rows.one.data(), rows.zero.data(), rows.last_re.data(),
                        rows.last_im.data(), rows.last_re.data(),
                        rows.last_im.data());  // 1/seed
+        grp.sum_fused = lanes::members_below_half_range(grp, width);
         kernels.recurrence(grp, w_re, w_im);
         // Each lane's first two members: w_nstart = 0, w_{nstart-1} = 1/seed.
         for (std::size_t l = 0; l < width && grp.cut > grp.kmax; ++l) {

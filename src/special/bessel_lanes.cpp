@@ -6,10 +6,11 @@
 // Every lane performs exactly the operations of the scalar evaluation
 // (bessel_fast.cpp) in the same order: plain products, sums and quotients of
 // doubles, no product by a reciprocal for a quotient, and no fused
-// multiply-add (the build forbids contraction) except in the one
-// construction below, whose result is the division's to the bit.  Lanes differ only in their data; the one thing
-// that differs in their control is the start index, and lanes whose
-// recurrence has not started yet keep their state (masking).
+// multiply-add (the build forbids contraction) except in the two
+// constructions below, whose results are the division's and the sum's to
+// the bit.  Lanes differ only in their data; the one thing that differs in
+// their control is the start index, and lanes whose recurrence has not
+// started yet keep their state (masking).
 //
 // With Google Highway the kernels are compiled for every x86 instruction set
 // it can target (SSSE3, SSE4, AVX2, AVX-512, and a portable baseline) and the
@@ -86,11 +87,59 @@
 // against divisors over the ray's range, next to integers and powers of
 // two, quotients constructed next to the midpoint between two doubles, and
 // the divisors the guard sends to the division.
+//
+// The normaliser's terms by fused multiply-add
+// --------------------------------------------
+// The rotated sum adds 2 i^Q w_k to a running sum s part by part: s + 2x or
+// s - 2x, x a part of w_k, the doubling a product.  With AVX-512 those sums
+// are what the trial steps beside them wait for (docs/performance.md), and
+// the product and the sum can be one multiply-add: fma(2, x, s) = RN(2x +
+// s), fnmadd(2, x, s) = RN(s - 2x), the product exact inside the operation.
+// These are RN(s + RN(2x)) and RN(s - RN(2x)), the bits of the two
+// operations, whenever RN(2x) = 2x: for every x with |x| < 2^1023 (doubling
+// a normal or subnormal double only raises its exponent; zeros: the exact
+// product keeps the sign that the rounded one has, and its sum with s
+// follows the rules of a sum), and for infinite and NaN x.  A finite x of
+// 2^1023 or more would differ (RN(2x) is infinite, 2x + s may be finite).
+// So a ray group's sum takes this route only where member_log_bound (below)
+// shows, before the recurrence, that every member its lanes add lies below
+// 2^1023 in both parts (Group::sum_fused):
+//
+// 1. On the ray both parts of 2k/z are q_k = RN(2k/t) (the table's entry
+//    times 2^e, exact), |q_k| <= (2k/|t|)(1 + u), and the step is
+//    w_{k-1} = q_k (1 + i) w_k - w_{k+1}: nr = RN(RN(RN(q ar) - RN(q ai)) -
+//    br), ni likewise.  Each part's error is at most 3.01 u (|q|(|ar| +
+//    |ai|) + |br|) where no result is subnormal, so the computed member
+//    has |w_{k-1}| <= (1 + 5u)(sqrt(2) |q_k| |w_k| + |w_{k+1}|) (|ar| + |ai|
+//    <= sqrt(2) |w_k|, and the error's modulus is at most sqrt(2) times its
+//    larger part).  A subnormal result adds at most 2^-1074 a rounding.
+// 2. With B = max(|w_{nstart-1}|, 2^-900) and B_{k-1} = B_k (1 + a k)(1 +
+//    6u), a = 2 sqrt(2)(1 + u)/|t|, every member from w_{k-1} up has modulus
+//    at most B_{k-1} (induction from w_nstart = 0, k = nstart - 1 down; the
+//    absolute errors of subnormal results are far below u B_k >= 2^-953).
+//    A lane that starts lower has fewer factors, each at least 1, so the
+//    group's largest start index kmax, smallest |t| and largest |w_{nstart-1}|
+//    (bounded by |re| + |im|) bound every lane.
+// 3. ln B_1 <= ln B + sum_{k=1}^{K} ln(1 + a k) + 6uK, K = kmax - 1, and as
+//    ln(1 + a s) increases with s, the sum is at most the integral from 1
+//    to K + 1: (G(1 + a (K + 1)) - G(1 + a))/a, G(y) = y ln y - y.
+//    member_log_bound returns that, plus 10^-12 K for 6uK and the rounding
+//    of its own evaluation (some 10^-13 in all), and the sum takes the
+//    fused route where it is below 700 < ln 2^1023 = 709.09: then every part
+//    of every member is below 2^1023.
+//
+// The bound is below the limit for ray groups up to |z| of about 950 (the
+// members themselves reach 2^1023 only from about 2000 on); groups above
+// it, and off the ray, multiply and add.  tests/special/bessel_batch_test.cpp
+// checks the bound against the members and the fused sum against the
+// products and sums.
 #include <bit>
 #include <cctype>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #if defined(VELK_HAVE_HWY) && (defined(__x86_64__) || defined(__i386__))
 #include <cpuid.h>
@@ -156,6 +205,14 @@ double Opaque(double x) {
 #define VELK_LANES_FMA 1
 #else
 #define VELK_LANES_FMA 0
+#endif
+
+// Whether the rotated sum adds its terms by multiply-add (see the header):
+// AVX-512, where its sums share the adder with the trial steps'.
+#if VELK_LANES_FMA && HWY_TARGET <= HWY_AVX3
+constexpr bool kFusedSum = true;
+#else
+constexpr bool kFusedSum = false;
 #endif
 
 // The divisors t of a table by lane, and for the fused route y = RN(1/t),
@@ -450,29 +507,44 @@ void Recurrence(const Group &g, double *w_re, double *w_im) {
 }
 
 // 2 i^Q w added to (sr, si): the rotation exchanges parts and changes signs
-// (x + (-y) is x - y, bit for bit), the doubling is an exact product.
-template <unsigned Q, bool Masked>
+// (x + (-y) is x - y, bit for bit), the doubling is an exact product; with
+// FusedSum, s + 2x and s - 2x each as one multiply-add (the header says when
+// that gives the same bits).
+template <unsigned Q, bool Masked, bool FusedSum>
 HWY_INLINE void AddRotated(std::int32_t k, const double *w_re, const double *w_im, V two,
                            const V (&nst)[kUnroll], V (&sr)[kUnroll], V (&si)[kUnroll]) {
     const D d;
     const std::size_t n = hn::Lanes(d), width = n * kUnroll;
+    // s + 2x and s - 2x.
+    auto plus = [two](V s, V x) -> V {
+#if VELK_LANES_FMA
+        if constexpr (FusedSum && kFusedSum) return hn::MulAdd(two, x, s);
+#endif
+        return s + two * x;
+    };
+    auto minus = [two](V s, V x) -> V {
+#if VELK_LANES_FMA
+        if constexpr (FusedSum && kFusedSum) return hn::NegMulAdd(two, x, s);
+#endif
+        return s - two * x;
+    };
     VELK_EACH_VECTOR for (std::size_t u = 0; u < kUnroll; ++u) {
         const std::size_t at = static_cast<std::size_t>(k) * width + u * n;
-        const V wr = two * hn::LoadU(d, w_re + at);
-        const V wi = two * hn::LoadU(d, w_im + at);
+        const V xr = hn::LoadU(d, w_re + at);
+        const V xi = hn::LoadU(d, w_im + at);
         V nr, ni;
         if constexpr (Q == 0) {
-            nr = sr[u] + wr;
-            ni = si[u] + wi;
+            nr = plus(sr[u], xr);
+            ni = plus(si[u], xi);
         } else if constexpr (Q == 1) {
-            nr = sr[u] - wi;
-            ni = si[u] + wr;
+            nr = minus(sr[u], xi);
+            ni = plus(si[u], xr);
         } else if constexpr (Q == 2) {
-            nr = sr[u] - wr;
-            ni = si[u] - wi;
+            nr = minus(sr[u], xr);
+            ni = minus(si[u], xi);
         } else {
-            nr = sr[u] + wi;
-            ni = si[u] - wr;
+            nr = plus(sr[u], xi);
+            ni = minus(si[u], xr);
         }
         if constexpr (Masked) {
             // A lane adds nothing beyond its own nstart.
@@ -490,7 +562,7 @@ HWY_INLINE void AddRotated(std::int32_t k, const double *w_re, const double *w_i
 // = 1 for +i, 3 for -i.  Rows 1 .. open, which every lane adds, go in blocks
 // of four; Finish adds the rest, each lane up to its own nstart, and stores
 // the sums.
-template <unsigned Q1>
+template <unsigned Q1, bool FusedSum>
 struct RotatedSumOf {
     static constexpr unsigned Q2 = (2 * Q1) & 3u, Q3 = (3 * Q1) & 3u;
     const double *w_re, *w_im;
@@ -516,10 +588,10 @@ struct RotatedSumOf {
     }
 
     HWY_INLINE void Block() {
-        AddRotated<Q1, false>(k, w_re, w_im, two, nst, sr, si);
-        AddRotated<Q2, false>(k + 1, w_re, w_im, two, nst, sr, si);
-        AddRotated<Q3, false>(k + 2, w_re, w_im, two, nst, sr, si);
-        AddRotated<0, false>(k + 3, w_re, w_im, two, nst, sr, si);
+        AddRotated<Q1, false, FusedSum>(k, w_re, w_im, two, nst, sr, si);
+        AddRotated<Q2, false, FusedSum>(k + 1, w_re, w_im, two, nst, sr, si);
+        AddRotated<Q3, false, FusedSum>(k + 2, w_re, w_im, two, nst, sr, si);
+        AddRotated<0, false, FusedSum>(k + 3, w_re, w_im, two, nst, sr, si);
         k += 4;
     }
 
@@ -527,10 +599,10 @@ struct RotatedSumOf {
         while (k < 1 + 4 * blocks) Block();
         for (; k <= last; ++k) {
             switch ((static_cast<unsigned>(k) * Q1) & 3u) {
-                case 0: AddRotated<0, true>(k, w_re, w_im, two, nst, sr, si); break;
-                case 1: AddRotated<1, true>(k, w_re, w_im, two, nst, sr, si); break;
-                case 2: AddRotated<2, true>(k, w_re, w_im, two, nst, sr, si); break;
-                default: AddRotated<3, true>(k, w_re, w_im, two, nst, sr, si); break;
+                case 0: AddRotated<0, true, FusedSum>(k, w_re, w_im, two, nst, sr, si); break;
+                case 1: AddRotated<1, true, FusedSum>(k, w_re, w_im, two, nst, sr, si); break;
+                case 2: AddRotated<2, true, FusedSum>(k, w_re, w_im, two, nst, sr, si); break;
+                default: AddRotated<3, true, FusedSum>(k, w_re, w_im, two, nst, sr, si); break;
             }
         }
         const D d;
@@ -542,12 +614,23 @@ struct RotatedSumOf {
     }
 };
 
+// By multiply-adds where this instruction set has them and the group allows
+// them (Group::sum_fused), else by products and sums.
+template <unsigned Q1>
+void RotatedSumOfQ(const Group &g, const double *w_re, const double *w_im, double *sr,
+                   double *si) {
+    if constexpr (kFusedSum) {
+        if (g.sum_fused) return RotatedSumOf<Q1, true>(g, w_re, w_im).Finish(sr, si);
+    }
+    RotatedSumOf<Q1, false>(g, w_re, w_im).Finish(sr, si);
+}
+
 void RotatedSum(const Group &g, const double *w_re, const double *w_im, double *sr,
                 double *si) {
     if (g.q1 == 1)
-        RotatedSumOf<1>(g, w_re, w_im).Finish(sr, si);
+        RotatedSumOfQ<1>(g, w_re, w_im, sr, si);
     else
-        RotatedSumOf<3>(g, w_re, w_im).Finish(sr, si);
+        RotatedSumOfQ<3>(g, w_re, w_im, sr, si);
 }
 
 // The trial steps of one group with the rotated sum of another: the sum
@@ -555,10 +638,10 @@ void RotatedSum(const Group &g, const double *w_re, const double *w_im, double *
 // steps keep the adder busy and read nothing.  The sum's blocks are spread
 // evenly over the 200 steps (a running count, no division); each lane's sum
 // is the same chain of additions in the same order as alone.
-template <bool Ray, bool Fused, unsigned Q1>
+template <bool Ray, bool Fused, unsigned Q1, bool FusedSum>
 void TrialSumOf(const Group &trial, const Group &sum, const double *w_re, const double *w_im,
                 double *seed_re, double *seed_im, double *sr, double *si) {
-    RotatedSumOf<Q1> s(sum, w_re, w_im);
+    RotatedSumOf<Q1, FusedSum> s(sum, w_re, w_im);
     std::int32_t due = 0;  // 200 times the blocks due, less 200 times those added
     TrialOf<Ray, Fused>(trial, seed_re, seed_im, [&](std::int32_t) {
         for (due += s.blocks; due >= 200; due -= 200) s.Block();
@@ -566,20 +649,34 @@ void TrialSumOf(const Group &trial, const Group &sum, const double *w_re, const 
     s.Finish(sr, si);
 }
 
+template <bool Fused, bool FusedSum>
+void TrialSumRoute(const Group &trial, const Group &sum, const double *w_re, const double *w_im,
+                   double *seed_re, double *seed_im, double *sr, double *si) {
+    if (trial.ray) {
+        if (sum.q1 == 1)
+            TrialSumOf<true, Fused, 1, FusedSum>(trial, sum, w_re, w_im, seed_re, seed_im, sr,
+                                                 si);
+        else
+            TrialSumOf<true, Fused, 3, FusedSum>(trial, sum, w_re, w_im, seed_re, seed_im, sr,
+                                                 si);
+    } else {
+        if (sum.q1 == 1)
+            TrialSumOf<false, Fused, 1, FusedSum>(trial, sum, w_re, w_im, seed_re, seed_im, sr,
+                                                  si);
+        else
+            TrialSumOf<false, Fused, 3, FusedSum>(trial, sum, w_re, w_im, seed_re, seed_im, sr,
+                                                  si);
+    }
+}
+
 template <bool Fused>
 void TrialSum(const Group &trial, const Group &sum, const double *w_re, const double *w_im,
               double *seed_re, double *seed_im, double *sr, double *si) {
-    if (trial.ray) {
-        if (sum.q1 == 1)
-            TrialSumOf<true, Fused, 1>(trial, sum, w_re, w_im, seed_re, seed_im, sr, si);
-        else
-            TrialSumOf<true, Fused, 3>(trial, sum, w_re, w_im, seed_re, seed_im, sr, si);
-    } else {
-        if (sum.q1 == 1)
-            TrialSumOf<false, Fused, 1>(trial, sum, w_re, w_im, seed_re, seed_im, sr, si);
-        else
-            TrialSumOf<false, Fused, 3>(trial, sum, w_re, w_im, seed_re, seed_im, sr, si);
+    if constexpr (kFusedSum) {
+        if (sum.sum_fused)
+            return TrialSumRoute<Fused, true>(trial, sum, w_re, w_im, seed_re, seed_im, sr, si);
     }
+    TrialSumRoute<Fused, false>(trial, sum, w_re, w_im, seed_re, seed_im, sr, si);
 }
 
 // velk::cdiv by lane: with r and t from the divisor's branch (wide: |yi| >
@@ -638,6 +735,29 @@ bool same_name(const char *a, const char *b) {
 }  // namespace
 
 const char *quotient_name(Quotient q) { return q == Quotient::fused ? "fused" : "divide"; }
+
+// Steps 2 and 3 of the header's bound of the members.
+double member_log_bound(const Group &g, std::size_t width) {
+    if (!g.ray || width == 0) return std::numeric_limits<double>::infinity();
+    double top = 0x1p-900;                               // B
+    double t = std::numeric_limits<double>::infinity();  // smallest |t|
+    // The largest and the smallest, NaN once one is.
+    for (std::size_t l = 0; l < width; ++l) {
+        const double w = std::fabs(g.last_re[l]) + std::fabs(g.last_im[l]);
+        if (w > top || std::isnan(w)) top = w;
+        const double a = std::fabs(g.t[l]);
+        if (a < t || std::isnan(a)) t = a;
+    }
+    const double a = 2.0 * std::sqrt(2.0) * (1.0 + 0x1p-50) / t;
+    const double k = static_cast<double>(g.kmax - 1);
+    auto G = [](double y) { return y * std::log(y) - y; };
+    const double sum = (G(1.0 + a * (k + 1.0)) - G(1.0 + a)) / a;
+    return std::log(top) + sum + 1e-12 * k;
+}
+
+bool members_below_half_range(const Group &g, std::size_t width) {
+    return member_log_bound(g, width) < 700.0;  // NaN is not
+}
 
 // Intel's processors: the fused route; any other: the division.  On the
 // Xeons of Intel's tables (Ice Lake and Sapphire Rapids) a 512-bit division

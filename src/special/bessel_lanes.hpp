@@ -27,6 +27,11 @@ struct Group {
     // cut = kmax + 1 stores every row; else cut < kmin - 1.
     std::int32_t cut;
     double *bound;
+    // The rotated sum may add its terms by multiply-add where the kernels
+    // have that route (every member the lanes add lies below 2^1023 in both
+    // parts: members_below_half_range, set once the lanes' w_{nstart-1} are
+    // known).  False: products and sums.  The same bits either way.
+    bool sum_fused;
     // The ray's table may be made ahead, by the previous group's recurrence:
     // entries below table_ready are in quot already, trial makes the rest.
     // When next_quot is set (this group and the next on the ray), this
@@ -93,6 +98,15 @@ struct Kernels {
     // + lane].  Any t: the fused route divides where its guard says so.
     void (*quotients)(const double *t, double *quot, std::int32_t entries);
 };
+
+// An upper bound of ln max |w_k| over the members w_1 .. w_{nstart-1} of
+// every lane of a ray group (by an a-priori bound of the recurrence's growth,
+// bessel_lanes.cpp), from the lanes' w_{nstart-1} (last_re, last_im), the
+// divisors t and kmax: +inf off the ray, NaN where a lane's w_{nstart-1} or
+// t is.  members_below_half_range: that bound below 700 (every part of
+// every member below 2^1023), the condition of Group::sum_fused.
+double member_log_bound(const Group &g, std::size_t width);
+bool members_below_half_range(const Group &g, std::size_t width);
 
 // Kernel sets of one build at most: two routes of six instruction sets.
 inline constexpr std::size_t kMaxSets = 12;

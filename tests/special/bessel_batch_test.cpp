@@ -151,6 +151,65 @@ TEST(BesselBatch, OrdersBitForBitOnEveryInstructionSet) {
     }
 }
 
+// A ray group of one kernel set's width at |z| = modulus + 0.01 lane
+// (z = x(1 - i)), as the batch sets one up: trial coefficients, seeds,
+// w_{nstart-1} = 1/seed, the whole quotient table, and work rows for every
+// row up to kmax.
+struct RayGroup {
+    const sp::lanes::Kernels &kernels;
+    std::size_t width;
+    std::vector<double> cre, cim, zre, zim, r, t, wide, nst, last_re, last_im, one, zero, bound,
+        quot, w_re, w_im;
+    sp::lanes::Group g{};
+
+    RayGroup(const sp::lanes::Kernels &k, double modulus)
+        : kernels(k), width(k.width), cre(width), cim(width), zre(width), zim(width),
+          r(width, -1.0), t(width), wide(width, 0.0), nst(width), last_re(width),
+          last_im(width), one(width, 1.0), zero(width, 0.0), bound(width) {
+        g.kmax = 0;
+        g.kmin = std::numeric_limits<std::int32_t>::max();
+        for (std::size_t l = 0; l < width; ++l) {
+            const double x = (modulus + 0.01 * static_cast<double>(l)) / std::sqrt(2.0);
+            std::int32_t m0 = 0;
+            EXPECT_TRUE(sp::search_runs_out(0, {x, -x}, m0)) << modulus;
+            zre[l] = x;
+            zim[l] = -x;
+            t[l] = x + -x * -1.0;  // the divisor's scale, narrow with r = -1
+            cre[l] = 2.0 * static_cast<double>(m0 + 1);
+            nst[l] = static_cast<double>(m0 + 201);
+            g.kmax = std::max(g.kmax, m0 + 201);
+            g.kmin = std::min(g.kmin, m0 + 201);
+        }
+        const std::size_t rows = static_cast<std::size_t>(g.kmax) + 1;
+        quot.resize(rows * width);
+        w_re.resize(rows * width);
+        w_im.resize(rows * width);
+        g.cre = cre.data();
+        g.cim = cim.data();
+        g.r = r.data();
+        g.t = t.data();
+        g.wide = wide.data();
+        g.nstart = nst.data();
+        g.last_re = last_re.data();
+        g.last_im = last_im.data();
+        g.ray = true;
+        g.quot = quot.data();
+        g.bound = bound.data();
+        g.q1 = 1;
+        g.cut = g.kmax + 1;
+        k.divide(cre.data(), zero.data(), zre.data(), zim.data(), cre.data(), cim.data());
+        k.trial(g, last_re.data(), last_im.data());
+        k.divide(one.data(), zero.data(), last_re.data(), last_im.data(), last_re.data(),
+                 last_im.data());
+        g.table_ready = sp::lanes::table_entries(g.kmax);
+    }
+    // The recurrence with rows from `cut` on bounded, not kept.
+    void recurrence(std::int32_t cut) {
+        g.cut = cut;
+        kernels.recurrence(g, w_re.data(), w_im.data());
+    }
+};
+
 // The recurrence's bound of the rows it does not keep, on every instruction
 // set: never below a part of those members (w_cut .. w_{nstart-1}, read from
 // the same group run with every row kept) and not finite once one of them is
@@ -159,73 +218,159 @@ TEST(BesselBatch, OrdersBitForBitOnEveryInstructionSet) {
 // benchmark grid.  Ray groups at |z| near 99 (finite members) and 2050
 // (members that overflow), with the cut far below the start.
 TEST(BesselBatch, RecurrenceBoundsTheRowsItDoesNotKeep) {
-    namespace lanes = sp::lanes;
     for (const auto *kernels : instruction_sets()) {
         const std::size_t width = kernels->width;
         for (const double modulus : {99.0, 2050.0}) {
-            std::vector<double> cre(width), cim(width), zre(width), zim(width), r(width, -1.0),
-                t(width), wide(width, 0.0), nst(width), last_re(width), last_im(width),
-                one(width, 1.0), zero(width, 0.0), bound(width);
-            lanes::Group g{};
-            g.kmax = 0;
-            g.kmin = std::numeric_limits<std::int32_t>::max();
-            for (std::size_t l = 0; l < width; ++l) {
-                const double x = (modulus + 0.01 * static_cast<double>(l)) / std::sqrt(2.0);
-                std::int32_t m0 = 0;
-                ASSERT_TRUE(sp::search_runs_out(0, {x, -x}, m0));
-                zre[l] = x;
-                zim[l] = -x;
-                t[l] = x + -x * -1.0;  // the divisor's scale, narrow with r = -1
-                cre[l] = 2.0 * static_cast<double>(m0 + 1);
-                nst[l] = static_cast<double>(m0 + 201);
-                g.kmax = std::max(g.kmax, m0 + 201);
-                g.kmin = std::min(g.kmin, m0 + 201);
-            }
-            const std::size_t rows = static_cast<std::size_t>(g.kmax) + 1;
-            std::vector<double> quot(rows * width), all_re(rows * width), all_im(rows * width),
-                w_re(rows * width), w_im(rows * width);
-            g.cre = cre.data();
-            g.cim = cim.data();
-            g.r = r.data();
-            g.t = t.data();
-            g.wide = wide.data();
-            g.nstart = nst.data();
-            g.last_re = last_re.data();
-            g.last_im = last_im.data();
-            g.ray = true;
-            g.quot = quot.data();
-            g.bound = bound.data();
-            g.q1 = 1;
-            kernels->divide(cre.data(), zero.data(), zre.data(), zim.data(), cre.data(),
-                            cim.data());
-            kernels->trial(g, last_re.data(), last_im.data());
-            kernels->divide(one.data(), zero.data(), last_re.data(), last_im.data(),
-                            last_re.data(), last_im.data());
-            g.table_ready = lanes::table_entries(g.kmax);
-            g.cut = g.kmax + 1;
-            kernels->recurrence(g, all_re.data(), all_im.data());
-            g.cut = 300;
-            kernels->recurrence(g, w_re.data(), w_im.data());
+            RayGroup all(*kernels, modulus), cut(*kernels, modulus);
+            all.recurrence(all.g.kmax + 1);
+            cut.recurrence(300);
             int not_finite = 0;
             for (std::size_t l = 0; l < width; ++l) {
-                const std::size_t top = static_cast<std::size_t>(nst[l]) - 1;
-                double largest = std::max(std::fabs(last_re[l]), std::fabs(last_im[l]));
-                bool finite = std::isfinite(last_re[l]) && std::isfinite(last_im[l]);
-                for (std::size_t k = static_cast<std::size_t>(g.cut); k < top; ++k) {
-                    const double re = all_re[k * width + l], im = all_im[k * width + l];
+                const std::size_t top = static_cast<std::size_t>(all.nst[l]) - 1;
+                double largest = std::max(std::fabs(all.last_re[l]), std::fabs(all.last_im[l]));
+                bool finite = std::isfinite(all.last_re[l]) && std::isfinite(all.last_im[l]);
+                for (std::size_t k = static_cast<std::size_t>(cut.g.cut); k < top; ++k) {
+                    const double re = all.w_re[k * width + l], im = all.w_im[k * width + l];
                     finite = finite && std::isfinite(re) && std::isfinite(im);
                     largest = std::max({largest, std::fabs(re), std::fabs(im)});
                 }
                 if (finite)
-                    EXPECT_GE(bound[l], largest)
+                    EXPECT_GE(cut.bound[l], largest)
                         << kernels->target << " |z| " << modulus << " lane " << l;
                 else
-                    EXPECT_FALSE(std::isfinite(bound[l]))
+                    EXPECT_FALSE(std::isfinite(cut.bound[l]))
                         << kernels->target << " |z| " << modulus << " lane " << l;
                 not_finite += finite ? 0 : 1;
             }
             EXPECT_EQ(not_finite, modulus > 2000.0 ? static_cast<int>(width) : 0)
                 << kernels->target << " |z| " << modulus;
+        }
+    }
+}
+
+// The a-priori bound of the members on the ray (the condition of the
+// rotated sum's multiply-adds): never below ln |w_k| of any member w_1 ..
+// w_{nstart-1} of any lane, below the limit over the whole benchmark range
+// (|z| up to 700), and not below it where the members overflow (|z| of
+// 2050) or where a lane's w_{nstart-1} is NaN or its divisor zero; off the
+// ray there is none.
+// (Between, at |z| of 1000 and 1500, it holds and may be above the limit.)
+TEST(BesselBatch, MemberBoundHoldsOnTheRay) {
+    namespace lanes = sp::lanes;
+    for (const auto *kernels : instruction_sets()) {
+        const std::size_t width = kernels->width;
+        for (const double modulus : {15.0, 99.0, 350.0, 700.0, 1000.0, 1500.0, 2050.0}) {
+            RayGroup run(*kernels, modulus);
+            const double bound = lanes::member_log_bound(run.g, width);
+            run.recurrence(run.g.kmax + 1);
+            double largest = 0.0;  // the largest |re| + |im| of a member
+            for (std::size_t l = 0; l < width; ++l) {
+                const auto top = static_cast<std::size_t>(run.nst[l]) - 1;
+                largest = std::max(largest, std::fabs(run.last_re[l]) + std::fabs(run.last_im[l]));
+                for (std::size_t k = 1; k < top; ++k)
+                    largest = std::max(largest, std::fabs(run.w_re[k * width + l]) +
+                                                    std::fabs(run.w_im[k * width + l]));
+            }
+            const std::string at = std::string(kernels->target) + " |z| " + std::to_string(modulus);
+            if (std::isfinite(largest)) {
+                EXPECT_LE(std::log(largest), bound) << at;  // |re| + |im| <= sqrt(2) |w|
+            }
+            if (modulus <= 700.0) {
+                EXPECT_TRUE(lanes::members_below_half_range(run.g, width)) << at;
+            }
+            if (modulus == 2050.0) {
+                EXPECT_FALSE(std::isfinite(largest)) << at;
+                EXPECT_FALSE(lanes::members_below_half_range(run.g, width)) << at;
+            }
+            if (kernels == instruction_sets().front())
+                std::printf("  %s: member bound %.1f, largest %.1f (ln)\n", at.c_str(), bound,
+                            std::log(largest));
+        }
+        RayGroup run(*kernels, 99.0);
+        for (const std::size_t l : {std::size_t{0}, width - 1}) {
+            const double kept = run.last_im[l];
+            run.last_im[l] = std::numeric_limits<double>::quiet_NaN();
+            EXPECT_FALSE(lanes::members_below_half_range(run.g, width)) << kernels->target;
+            run.last_im[l] = kept;
+            const double scale = run.t[l];
+            run.t[l] = 0.0;
+            EXPECT_FALSE(lanes::members_below_half_range(run.g, width)) << kernels->target;
+            run.t[l] = scale;
+        }
+        EXPECT_TRUE(lanes::members_below_half_range(run.g, width)) << kernels->target;
+        run.g.ray = false;
+        EXPECT_FALSE(lanes::members_below_half_range(run.g, width)) << kernels->target;
+    }
+}
+
+// The rotated sum by multiply-adds (where a kernel set has them and the
+// group allows them) against products and sums: the same bits, alone and
+// beside a group's trial steps, for rows of every magnitude below 2^1023
+// (subnormal, zeros of either sign, near 2^1023), cancelling terms, lanes
+// that stop before the group's last row, and infinite and NaN parts.
+TEST(BesselBatch, FusedRotatedSumGivesTheSameBits) {
+    namespace lanes = sp::lanes;
+    std::mt19937_64 gen(20261213);
+    std::uniform_real_distribution<double> mantissa(1.0, 2.0);
+    std::uniform_int_distribution<int> exponent(-1074, 1022), kind(0, 15);
+    bool huge = false;  // members near 2^1023 too (their sums overflow)
+    auto value = [&] {
+        const double sign = (gen() & 1u) != 0u ? -1.0 : 1.0;
+        switch (kind(gen)) {
+            case 0: return sign * 0.0;
+            case 1: return sign * std::ldexp(mantissa(gen), -1074 + static_cast<int>(gen() % 52));
+            case 2:
+                if (huge) return sign * std::nextafter(0x1p1023, 0.0);
+                [[fallthrough]];
+            case 3:
+                if (huge)
+                    return sign * std::ldexp(mantissa(gen), 1000 + static_cast<int>(gen() % 22));
+                [[fallthrough]];
+            default: return sign * std::ldexp(mantissa(gen), exponent(gen) / 8);
+        }
+    };
+    for (const auto *kernels : instruction_sets()) {
+        const std::size_t width = kernels->width;
+        for (int trial = 0; trial < 40; ++trial) {
+            RayGroup run(*kernels, 99.0);
+            lanes::Group &g = run.g;
+            const bool special = trial % 4 == 3;  // infinite and NaN parts in some lanes
+            huge = trial % 5 == 4;
+            for (std::size_t k = 0; k <= static_cast<std::size_t>(g.kmax); ++k)
+                for (std::size_t l = 0; l < width; ++l) {
+                    run.w_re[k * width + l] = value();
+                    run.w_im[k * width + l] = value();
+                }
+            if (special) {
+                run.w_re[5 * width] = std::numeric_limits<double>::infinity();
+                run.w_im[7 * width + 1] = -std::numeric_limits<double>::infinity();
+                run.w_re[9 * width + 2] = std::numeric_limits<double>::quiet_NaN();
+            }
+            g.q1 = trial % 2 == 0 ? 1u : 3u;
+            g.kmin = g.kmax - 9;  // lanes stop up to nine rows before the last
+            for (std::size_t l = 0; l < width; ++l)
+                run.nst[l] = static_cast<double>(g.kmax - static_cast<std::int32_t>(l % 10));
+            g.cut = trial % 3 == 0 ? 250 : g.kmax + 1;  // rows from the cut on are not added
+            std::vector<double> sums[4][2];
+            for (auto &s : sums)
+                for (auto &v : s) v.assign(width, 0.0);
+            std::vector<double> seed_re(width), seed_im(width);
+            RayGroup next(*kernels, 99.0);
+            for (int fused = 0; fused < 2; ++fused) {
+                g.sum_fused = fused != 0;
+                kernels->rotated_sum(g, run.w_re.data(), run.w_im.data(), sums[fused][0].data(),
+                                     sums[fused][1].data());
+                kernels->trial_sum(next.g, g, run.w_re.data(), run.w_im.data(), seed_re.data(),
+                                   seed_im.data(), sums[2 + fused][0].data(),
+                                   sums[2 + fused][1].data());
+            }
+            for (std::size_t l = 0; l < width; ++l)
+                for (int part = 0; part < 2; ++part)
+                    for (int beside = 0; beside < 2; ++beside)
+                        EXPECT_TRUE(same_bits_or_nan(sums[2 * beside][part][l],
+                                                     sums[2 * beside + 1][part][l]))
+                            << kernels->target << " trial " << trial << " lane " << l
+                            << " part " << part << (beside != 0 ? " beside trial steps" : "");
         }
     }
 }
