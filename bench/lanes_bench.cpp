@@ -17,6 +17,8 @@
 //                                       every member bounded instead
 //   BM_lanes_recurrence_kept/SET/ROUTE the 550 steps with every row kept
 //                                       (stored, none bounded)
+//   BM_lanes_recurrence_general/SET/ROUTE  the 550 steps off the ray: a
+//                                       division at every step, every row kept
 //   BM_lanes_rotated_sum/SET/ROUTE     the normaliser's sum of the kept rows
 //   BM_lanes_trial_sum/SET/ROUTE       the trial steps with the previous
 //                                       group's rotated sum beside them
@@ -155,6 +157,22 @@ void recurrence(benchmark::State &s, const lanes::Kernels *k, bool table, Kept k
     per_step(s, static_cast<double>(rg.g.kmax - 1), k->width);
 }
 
+// The same 550 steps off the ray: the general step, which divides for its
+// quotient at every step, every row kept (arguments off the ray, where the
+// batch keeps every row).  The group's arguments are on the ray, which the
+// general step evaluates as well.
+void recurrence_general(benchmark::State &s, const lanes::Kernels *k) {
+    RayGroup rg(*k);
+    rg.g.ray = false;
+    rg.g.cut = rg.g.kmax + 1;
+    for (auto _ : s) {
+        k->recurrence(rg.g, rg.w_re.data(), rg.w_im.data());
+        benchmark::DoNotOptimize(rg.w_re.data());
+        benchmark::ClobberMemory();
+    }
+    per_step(s, static_cast<double>(rg.g.kmax - 1), k->width);
+}
+
 // The trial steps of a group with the rotated sum of the one before (as
 // every group but the first runs them): per trial step.
 void trial_sum(benchmark::State &s, const lanes::Kernels *k) {
@@ -198,6 +216,8 @@ const bool registered = [] {
                                      k, false, Kept::none);
         benchmark::RegisterBenchmark(("BM_lanes_recurrence_kept" + tail).c_str(), recurrence, k,
                                      false, Kept::all);
+        benchmark::RegisterBenchmark(("BM_lanes_recurrence_general" + tail).c_str(),
+                                     recurrence_general, k);
         benchmark::RegisterBenchmark(("BM_lanes_rotated_sum" + tail).c_str(), rotated_sum, k);
         benchmark::RegisterBenchmark(("BM_lanes_trial_sum" + tail).c_str(), trial_sum, k);
     }
