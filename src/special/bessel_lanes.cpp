@@ -165,10 +165,19 @@ namespace hn = hwy::HWY_NAMESPACE;
 using D = hn::ScalableTag<double>;
 using V = hn::Vec<D>;
 // Vectors per group: independent chains in flight.  A step of the
-// recurrences is a chain of a product and two sums; three vectors keep the
-// adder busy while each chain waits for its last step (two leave it idle,
-// four spill the state out of the registers).
+// recurrences is a chain of a product and two sums.  With 512-bit vectors
+// three keep the adder busy while each chain waits for its last step (two
+// leave it idle, four gain nothing).  With AVX2 the adder takes two 256-bit
+// sums a cycle and three chains leave it half idle: four vectors, with
+// w_{k+1} read back from memory (kBackFromMemory), since the 16 registers of
+// AVX2 do not hold both members of four vectors.  Elsewhere three.
+#if defined(VELK_HAVE_HWY) && HWY_TARGET == HWY_AVX2
+constexpr std::size_t kUnroll = 4;
+constexpr bool kBackFromMemory = true;
+#else
 constexpr std::size_t kUnroll = 3;
+constexpr bool kBackFromMemory = false;
+#endif
 
 static_assert(hn::MaxLanes(D()) * kUnroll <= kMaxWidth,
               "a group of this instruction set is wider than kMaxWidth (bessel_lanes.hpp)");
@@ -380,7 +389,7 @@ HWY_INLINE V Bounded(V bound, V nr, V ni) {
 // The new member w_{k-1} = (nr, ni) of vector u, stored at row k - 1 or
 // added to the bound, and the state moved on.  Masked: a lane starts at k =
 // nstart - 1 and keeps its state before.
-template <bool Masked, bool Store>
+template <bool Masked, bool Store, bool FromMemory = false>
 HWY_INLINE void Advance(const Group &g, std::int32_t k, std::size_t u, V nr, V ni, State &s,
                         double *w_re, double *w_im) {
     const D d;
@@ -401,8 +410,10 @@ HWY_INLINE void Advance(const Group &g, std::int32_t k, std::size_t u, V nr, V n
         s.ai[u] = hn::IfThenElse(active, ni, s.ai[u]);
     } else {
         if constexpr (!Store) s.bound[u] = Bounded(s.bound[u], nr, ni);
-        s.br[u] = s.ar[u];
-        s.bi[u] = s.ai[u];
+        if constexpr (!FromMemory) {
+            s.br[u] = s.ar[u];
+            s.bi[u] = s.ai[u];
+        }
         s.ar[u] = nr;
         s.ai[u] = ni;
     }
@@ -410,10 +421,31 @@ HWY_INLINE void Advance(const Group &g, std::int32_t k, std::size_t u, V nr, V n
 
 // On the ray: both parts of 2k/z are q_k (see the table above), and the step is
 // ((q ar - q ai) - br, (q ai + q ar) - bi) with two products.
-template <bool Masked, bool Store, bool Fused>
+// With kBackFromMemory an unmasked step on the ray reads w_{k+1} back from
+// memory instead of holding it in registers (AVX2: the 16 registers hold w_k
+// of four vectors, not w_{k+1} as well): member j lives at its row where the
+// group keeps it (j below the cut), else in slot j mod 2 of a ring of two
+// rows, which stays in the first-level cache.  Recurrence writes the state
+// there once the masked steps are done.
+struct Back {
+    double *w_re, *w_im;        // the rows
+    double *ring_re, *ring_im;  // two rows each
+    std::int32_t cut;
+    std::size_t width;
+    HWY_INLINE std::size_t at(std::int32_t j) const {
+        return static_cast<std::size_t>(j < cut ? j : (j & 1)) * width;
+    }
+    HWY_INLINE double *re(std::int32_t j) const { return (j < cut ? w_re : ring_re) + at(j); }
+    HWY_INLINE double *im(std::int32_t j) const { return (j < cut ? w_im : ring_im) + at(j); }
+};
+
+// On the ray: both parts of 2k/z are q_k (see the table above), and the step is
+// ((q ar - q ai) - br, (q ai + q ar) - bi) with two products.
+template <bool Masked, bool Store, bool Fused, bool FromMemory = false>
 HWY_INLINE void RaySteps(const Group &g, std::int32_t from, std::int32_t to, State &s,
                          double *w_re, double *w_im, const Divisors<Fused> &next,
-                         std::int32_t &side) {
+                         std::int32_t &side, const Back &back) {
+    static_assert(!(Masked && FromMemory), "masked steps keep their state in registers");
     const D d;
     const std::size_t n = hn::Lanes(d), width = n * kUnroll;
     // 2^e for e = 0 .. 11 (k < 2304); 2^0 hidden (see Opaque).
@@ -423,10 +455,23 @@ HWY_INLINE void RaySteps(const Group &g, std::int32_t from, std::int32_t to, Sta
         const std::int32_t m = k >> e;
         const V vs = hn::Set(d, pow2[e]);
         const double *row = g.quot + static_cast<std::size_t>((m - 1) / 2) * width;
+        const double *bre = back.re(k + 1), *bim = back.im(k + 1);
+        double *nre = back.re(k - 1), *nim = back.im(k - 1);
         VELK_EACH_VECTOR for (std::size_t u = 0; u < kUnroll; ++u) {
             const V q = vs * hn::LoadU(d, row + u * n);
             const V a = q * s.ar[u], b = q * s.ai[u];
-            Advance<Masked, Store>(g, k, u, (a - b) - s.br[u], (b + a) - s.bi[u], s, w_re, w_im);
+            if constexpr (FromMemory) {
+                const V nr = (a - b) - hn::LoadU(d, bre + u * n);
+                const V ni = (b + a) - hn::LoadU(d, bim + u * n);
+                if constexpr (!Store) {  // a kept row is stored by Advance
+                    hn::StoreU(nr, d, nre + u * n);
+                    hn::StoreU(ni, d, nim + u * n);
+                }
+                Advance<false, Store, true>(g, k, u, nr, ni, s, w_re, w_im);
+            } else {
+                Advance<Masked, Store>(g, k, u, (a - b) - s.br[u], (b + a) - s.bi[u], s, w_re,
+                                       w_im);
+            }
         }
         // The steps divide for nothing of their own: an entry of the next
         // group's table at every even k, a pace the divider keeps up with
@@ -466,9 +511,11 @@ HWY_INLINE void GeneralSteps(const Group &g, std::int32_t from, std::int32_t to,
 
 template <bool Masked, bool Store, bool Fused>
 HWY_INLINE void Run(const Group &g, std::int32_t from, std::int32_t to, State &s, double *w_re,
-                    double *w_im, const Divisors<Fused> &next, std::int32_t &side) {
+                    double *w_im, const Divisors<Fused> &next, std::int32_t &side,
+                    const Back &back) {
     if (g.ray)
-        RaySteps<Masked, Store>(g, from, to, s, w_re, w_im, next, side);
+        RaySteps<Masked, Store, Fused, !Masked && kBackFromMemory>(g, from, to, s, w_re, w_im,
+                                                                   next, side, back);
     else
         GeneralSteps<Masked, Store>(g, from, to, s, w_re, w_im);
 }
@@ -478,7 +525,7 @@ HWY_INLINE void Run(const Group &g, std::int32_t from, std::int32_t to, State &s
 template <bool Fused>
 void Recurrence(const Group &g, double *w_re, double *w_im) {
     const D d;
-    const std::size_t n = hn::Lanes(d);
+    const std::size_t n = hn::Lanes(d), width = n * kUnroll;
     State s;
     VELK_EACH_VECTOR for (std::size_t u = 0; u < kUnroll; ++u) {
         s.ar[u] = hn::LoadU(d, g.last_re + u * n);
@@ -489,14 +536,29 @@ void Recurrence(const Group &g, double *w_re, double *w_im) {
     }
     std::int32_t side = 0;  // entries of the next group's table made
     const Divisors<Fused> next(g.ray && g.next_quot != nullptr ? g.next_t : nullptr);
+    alignas(64) double ring_re[2 * kMaxWidth], ring_im[2 * kMaxWidth];
+    const Back back{w_re, w_im, ring_re, ring_im, g.cut, width};
+    // Once every lane has started: w_kmin and w_{kmin-1} where the unmasked
+    // steps read them back (see Back).
+    auto spill = [&] {
+        if (!(kBackFromMemory && g.ray)) return;
+        VELK_EACH_VECTOR for (std::size_t u = 0; u < kUnroll; ++u) {
+            hn::StoreU(s.br[u], d, back.re(g.kmin) + u * n);
+            hn::StoreU(s.bi[u], d, back.im(g.kmin) + u * n);
+            hn::StoreU(s.ar[u], d, back.re(g.kmin - 1) + u * n);
+            hn::StoreU(s.ai[u], d, back.im(g.kmin - 1) + u * n);
+        }
+    };
     if (g.cut > g.kmax) {
-        Run<true, true>(g, g.kmax - 1, g.kmin, s, w_re, w_im, next, side);
-        Run<false, true>(g, g.kmin - 1, 1, s, w_re, w_im, next, side);
+        Run<true, true>(g, g.kmax - 1, g.kmin, s, w_re, w_im, next, side, back);
+        spill();
+        Run<false, true>(g, g.kmin - 1, 1, s, w_re, w_im, next, side, back);
     } else {
         // Row k - 1 of step k is stored from k = cut on.
-        Run<true, false>(g, g.kmax - 1, g.kmin, s, w_re, w_im, next, side);
-        Run<false, false>(g, g.kmin - 1, g.cut + 1, s, w_re, w_im, next, side);
-        Run<false, true>(g, g.cut, 1, s, w_re, w_im, next, side);
+        Run<true, false>(g, g.kmax - 1, g.kmin, s, w_re, w_im, next, side, back);
+        spill();
+        Run<false, false>(g, g.kmin - 1, g.cut + 1, s, w_re, w_im, next, side, back);
+        Run<false, true>(g, g.cut, 1, s, w_re, w_im, next, side, back);
         VELK_EACH_VECTOR for (std::size_t u = 0; u < kUnroll; ++u)
             hn::StoreU(s.bound[u], d, g.bound + u * n);
     }
@@ -633,6 +695,15 @@ void RotatedSum(const Group &g, const double *w_re, const double *w_im, double *
         RotatedSumOfQ<3>(g, w_re, w_im, sr, si);
 }
 
+// Whether a group's trial steps run with the previous group's rotated sum
+// beside them (below).  With AVX2 the two together need more registers than
+// there are, and run slower than one after the other.
+#if defined(VELK_HAVE_HWY) && HWY_TARGET == HWY_AVX2
+constexpr bool kSumBesideTrial = false;
+#else
+constexpr bool kSumBesideTrial = true;
+#endif
+
 // The trial steps of one group with the rotated sum of another: the sum
 // reads its rows from the cache slower than the adder adds them, the trial
 // steps keep the adder busy and read nothing.  The sum's blocks are spread
@@ -672,6 +743,11 @@ void TrialSumRoute(const Group &trial, const Group &sum, const double *w_re, con
 template <bool Fused>
 void TrialSum(const Group &trial, const Group &sum, const double *w_re, const double *w_im,
               double *seed_re, double *seed_im, double *sr, double *si) {
+    if constexpr (!kSumBesideTrial) {
+        Trial<Fused>(trial, seed_re, seed_im);
+        RotatedSum(sum, w_re, w_im, sr, si);
+        return;
+    }
     if constexpr (kFusedSum) {
         if (sum.sum_fused)
             return TrialSumRoute<Fused, true>(trial, sum, w_re, w_im, seed_re, seed_im, sr, si);
