@@ -316,19 +316,43 @@ HWY_INLINE void TrialOf(const Group &g, double *seed_re, double *seed_im, Each &
     const std::int32_t ready = Ray ? g.table_ready : 0;
     std::int32_t j = ready;
     const Divisors<Fused> dv(Ray && j < entries ? g.t : nullptr);
-    for (std::int32_t i = 0; i < 200; ++i) {
+    // With kBackFromMemory q_{i-1} is read back from slot i mod 2 of a ring
+    // of two rows (see Back) instead of being held in registers.
+    const std::size_t width = n * kUnroll;
+    alignas(64) double ring_re[2 * kMaxWidth], ring_im[2 * kMaxWidth];
+    if constexpr (kBackFromMemory) {
         VELK_EACH_VECTOR for (std::size_t u = 0; u < kUnroll; ++u) {
+            hn::StoreU(pr[u], d, ring_re + u * n);
+            hn::StoreU(pi[u], d, ring_im + u * n);
+        }
+    }
+    for (std::int32_t i = 0; i < 200; ++i) {
+        const std::size_t slot = static_cast<std::size_t>(i & 1) * width;
+        const std::size_t other = static_cast<std::size_t>((i + 1) & 1) * width;
+        VELK_EACH_VECTOR for (std::size_t u = 0; u < kUnroll; ++u) {
+            V p_re, p_im;
+            if constexpr (kBackFromMemory) {
+                p_re = hn::LoadU(d, ring_re + slot + u * n);
+                p_im = hn::LoadU(d, ring_im + slot + u * n);
+                hn::StoreU(qr[u], d, ring_re + other + u * n);
+                hn::StoreU(qi[u], d, ring_im + other + u * n);
+            } else {
+                p_re = pr[u];
+                p_im = pi[u];
+            }
             V nr, ni;
             if constexpr (Ray) {
                 const V a = c_re[u] * qr[u], b = c_re[u] * qi[u];
-                nr = (a - b) - pr[u];
-                ni = (b + a) - pi[u];
+                nr = (a - b) - p_re;
+                ni = (b + a) - p_im;
             } else {
-                nr = (c_re[u] * qr[u] - c_im[u] * qi[u]) - pr[u];
-                ni = (c_re[u] * qi[u] + c_im[u] * qr[u]) - pi[u];
+                nr = (c_re[u] * qr[u] - c_im[u] * qi[u]) - p_re;
+                ni = (c_re[u] * qi[u] + c_im[u] * qr[u]) - p_im;
             }
-            pr[u] = qr[u];
-            pi[u] = qi[u];
+            if constexpr (!kBackFromMemory) {
+                pr[u] = qr[u];
+                pi[u] = qi[u];
+            }
             qr[u] = nr;
             qi[u] = ni;
         }
