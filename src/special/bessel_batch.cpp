@@ -41,7 +41,8 @@
 //     own nstart; adding terms that the scalar evaluation leaves out gives
 //     the same bits.  A group's rotated sum runs with the next group's
 //     trial steps (it reads its rows from the cache slower than the adder
-//     could add them; the trial steps read nothing).  On the ray, where an
+//     could add them; the trial steps read nothing; the AVX2 kernels, short
+//     of registers for both, run one after the other).  On the ray, where an
 //     a-priori bound of the members keeps them below 2^1023 (|z| up to about
 //     950), the AVX-512 kernels add the sum's terms by multiply-adds, which
 //     give the same bits there (bessel_lanes.cpp);

@@ -443,8 +443,6 @@ HWY_INLINE void Advance(const Group &g, std::int32_t k, std::size_t u, V nr, V n
     }
 }
 
-// On the ray: both parts of 2k/z are q_k (see the table above), and the step is
-// ((q ar - q ai) - br, (q ai + q ar) - bi) with two products.
 // With kBackFromMemory an unmasked step on the ray reads w_{k+1} back from
 // memory instead of holding it in registers (AVX2: the 16 registers hold w_k
 // of four vectors, not w_{k+1} as well): member j lives at its row where the
