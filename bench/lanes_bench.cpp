@@ -144,17 +144,22 @@ void trial(benchmark::State &s, const lanes::Kernels *k, bool table) {
 // extremes give the cost of a step of either kind.
 enum class Kept { below_cut, none, all };
 
-void recurrence(benchmark::State &s, const lanes::Kernels *k, bool table, Kept kept) {
-    RayGroup rg(*k);
-    rg.with_next_table(table);
-    if (kept == Kept::none) rg.g.cut = 1;
-    if (kept == Kept::all) rg.g.cut = rg.g.kmax + 1;
+// The recurrence of rg's group, per step.
+void time_recurrence(benchmark::State &s, const lanes::Kernels *k, RayGroup &rg) {
     for (auto _ : s) {
         k->recurrence(rg.g, rg.w_re.data(), rg.w_im.data());
         benchmark::DoNotOptimize(rg.w_re.data());
         benchmark::ClobberMemory();
     }
     per_step(s, static_cast<double>(rg.g.kmax - 1), k->width);
+}
+
+void recurrence(benchmark::State &s, const lanes::Kernels *k, bool table, Kept kept) {
+    RayGroup rg(*k);
+    rg.with_next_table(table);
+    if (kept == Kept::none) rg.g.cut = 1;
+    if (kept == Kept::all) rg.g.cut = rg.g.kmax + 1;
+    time_recurrence(s, k, rg);
 }
 
 // The same 550 steps off the ray: the general step, which divides for its
@@ -165,12 +170,7 @@ void recurrence_general(benchmark::State &s, const lanes::Kernels *k) {
     RayGroup rg(*k);
     rg.g.ray = false;
     rg.g.cut = rg.g.kmax + 1;
-    for (auto _ : s) {
-        k->recurrence(rg.g, rg.w_re.data(), rg.w_im.data());
-        benchmark::DoNotOptimize(rg.w_re.data());
-        benchmark::ClobberMemory();
-    }
-    per_step(s, static_cast<double>(rg.g.kmax - 1), k->width);
+    time_recurrence(s, k, rg);
 }
 
 // The trial steps of a group with the rotated sum of the one before (as
