@@ -5,19 +5,24 @@
 //   Each argument is evaluated on its own (the recurrence is a serial chain
 //   of dependent steps), but independent arguments run side by side: one
 //   argument per lane of a vector (bessel_lanes.cpp), several vectors in
-//   flight.  Lanes take the arguments whose start-index search makes no stop
-//   test (|z|^2 > floor|z| + 201, floor|z| >= the order, Im z not 0): their
-//   search is 200 plain trial steps, the same for every lane.  The other
-//   arguments (small |z|, real z, very large |z|, non-finite z) go to the
-//   scalar evaluation one by one.
+//   flight.  Lanes take the arguments with Im z not 0 and floor|z| >= 1 and
+//   >= the order.  Where the start-index search makes no stop test (|z|^2 >
+//   floor|z| + 201) it is 200 plain trial steps, the same for every lane;
+//   where it does (|z| below about 14.7), it runs first, one argument at a
+//   time, by the scalar evaluation's own operations (searched_start), and the
+//   lanes start from its start index and seed.  The other arguments (|z|
+//   below 1, real z, very large |z|, non-finite z) go to the scalar
+//   evaluation one by one.
 //   The arguments are taken in chunks of 1024.  A chunk's lane arguments are
 //   sorted (a counting sort) by the sign of Im z, by whether they lie on the
 //   ray z = x(1 - i), and by start index, and taken in groups of the
-//   kernel's width (the last group padded with a repeat of its last
-//   argument).  In a group:
-//   - the trial recurrences run together, from c = 2(m0 + 1)/z; each lane's
-//     seed gives its w_{nstart-1} = 1/seed (both quotients the library's
-//     division, in lanes);
+//   kernel's width, of arguments whose searches all ran out or all tested
+//   (the last group padded with a repeat of its last argument).  In a group:
+//   - the trial recurrences run together, from c = 2(m0 + 1)/z (a group whose
+//     searches tested takes their seeds instead, and makes its ray's table
+//     at once where the previous group has not); each lane's seed gives its
+//     w_{nstart-1} = 1/seed (both quotients the library's division, in
+//     lanes);
 //   - the backward recurrences run aligned on k, so that 2k is the same in
 //     every lane: a lane whose start index lies below the group's largest
 //     waits (keeps its state) until k = nstart - 1.  On the ray the two
@@ -25,8 +30,8 @@
 //     (exact doubling), so half the divisions are left.  They come from a
 //     table that the previous group's recurrence makes on the side (or, for
 //     the first group, the trial steps);
-//   - on the ray, the members from row cut = 12 sqrt(max |z|) + 8 up are not
-//     kept: they are far below the normaliser's sum (J_k(z) falls off fast
+//   - on the ray, in a group whose searches ran out, the members from row
+//     cut = 12 sqrt(max |z|) + 8 up are not kept: they are far below the normaliser's sum (J_k(z) falls off fast
 //     with k there, the sum grows as e^{|Im z|}).  The recurrence bounds
 //     them instead (never below any part of them, not finite once one is
 //     not).  The scalar evaluation stops adding once every remaining term
@@ -74,15 +79,24 @@ namespace {
 // Start indices above this take the scalar evaluation (|z| above about 2100).
 constexpr std::int32_t kLaneMaxStart = kBesselStackMembers - 1;
 
+// A lane argument of a chunk, 48 bytes (44 on 32-bit x86): the chunk's
+// counting sort moves them twice, and the recurrences wait for those copies.
+// The seed of an argument whose search tested is kept beside, at the
+// argument's place in the chunk.  (Bit fields would pack it into 40, but
+// their stores, each reading back the byte the others wrote, cost more than
+// the copies save.)
 struct LaneArg {
-    std::size_t index;  // position in the caller's array
     cplx z;
-    std::int32_t nstart;
-    bool wide;
-    double r, t;
-    unsigned q1;
-    bool ray;
+    double r, t;           // the divisor's ratio and scale (see lanes::Group)
+    std::uint32_t at;      // position in the chunk
+    std::uint16_t nstart;  // below kBesselStackMembers
+    unsigned char q1;      // 1 for Im z < 0, 3 for Im z > 0
+    bool wide;             // |Im z| > |Re z|
+    bool ray;              // narrow with r = -1: z = x(1 - i)
+    bool seeded;           // the search tested (searched_start): its seed beside
 };
+static_assert(sizeof(LaneArg) <= 48);
+static_assert(kBesselStackMembers <= 0xffff);
 
 // Orders evaluated per argument: {|n|} or {1, 0}; negate for (-1)^n J_{-n}
 // with a negative odd n.
@@ -95,23 +109,32 @@ struct Orders {
 // The argument goes into out first, part by part, and is read from there:
 // a copy assembled on the stack from its two parts and read back whole
 // would wait for both stores (a stall of some 5 ns per argument).
-bool lane_argument(std::size_t index, double re, double im, std::int32_t top_order,
-                   LaneArg &out) {
+bool lane_argument(std::uint32_t at, double re, double im, std::int32_t top_order,
+                   LaneArg &out, cplx &seed) {
     out.z.re = re;
     out.z.im = im;
     const cplx &z = out.z;
     if (!(z.im > 0.0 || z.im < 0.0)) return false;  // real z or NaN
-    std::int32_t m0;
-    if (!search_runs_out(top_order, z, m0) || m0 < 1) return false;
-    const std::int32_t nstart = m0 + 201;
+    // Where the search does not run out, search_runs_out leaves m0 = floor|z|
+    // too, unless |z| is out of range.  Orders up to m0 take the same search
+    // (it does not depend on the order there): the lanes need one for all.
+    std::int32_t m0 = -1, nstart;
+    const bool seeded = !search_runs_out(top_order, z, m0);
+    if (m0 < 1 || m0 < top_order) return false;
+    if (!seeded)
+        nstart = m0 + 201;
+    else if (!searched_start(top_order, z, m0, nstart, seed))
+        return false;
     if (nstart > kLaneMaxStart) return false;
-    out.index = index;
-    out.nstart = nstart;
-    out.wide = std::fabs(z.im) > std::fabs(z.re);
-    out.r = out.wide ? z.re / z.im : z.im / z.re;
-    out.t = out.wide ? z.im + z.re * out.r : z.re + z.im * out.r;
+    const bool wide = std::fabs(z.im) > std::fabs(z.re);
+    out.at = at;
+    out.nstart = static_cast<std::uint16_t>(nstart);
+    out.seeded = seeded;
+    out.wide = wide;
+    out.r = wide ? z.re / z.im : z.im / z.re;
+    out.t = wide ? z.im + z.re * out.r : z.re + z.im * out.r;
     out.q1 = z.im < 0.0 ? 1u : 3u;
-    out.ray = !out.wide && out.r == -1.0;
+    out.ray = !wide && out.r == -1.0;
     return true;
 }
 
@@ -120,11 +143,12 @@ bool lane_argument(std::size_t index, double re, double im, std::int32_t top_ord
 // normaliser's sum, which grows as e^{|Im z|}: relative to it, members from
 // about 10 sqrt|z| on are below 2^-60.  Rows from 12 sqrt|z| + 8 on are left
 // out; a lane whose sum could change by them after all takes the scalar
-// evaluation.  Off the ray, and where the cut would not lie below every
-// lane's start, every row is kept.
-std::int32_t cut_row(const lanes::Group &g, const Orders &orders) {
+// evaluation.  Off the ray, for a group whose search tested (its start
+// indices lie below |z| + 201, and lanes::ray_cut does not bound them), and
+// where the cut would not lie below every lane's start, every row is kept.
+std::int32_t cut_row(const lanes::Group &g, const Orders &orders, bool seeded) {
     const std::int32_t keep = g.kmax + 1;
-    if (!g.ray) return keep;
+    if (!g.ray || seeded) return keep;
     std::int32_t cut = lanes::ray_cut(g.kmax);
     for (int j = 0; j < orders.count; ++j) cut = std::max(cut, orders.order[j] + 1);
     return cut < g.kmin - 1 ? cut : keep;
@@ -221,12 +245,21 @@ private:
     bool held_ = false;
 };
 
+// Where a chunk's lane arguments are: their positions in the caller's array
+// and the seeds of those whose search tested.
+struct Chunk {
+    std::size_t from;   // position of the chunk's first argument
+    const cplx *seeds;  // by position in the chunk
+    std::size_t index(const LaneArg &a) const { return from + a.at; }
+    cplx seed(const LaneArg &a) const { return seeds[a.at]; }
+};
+
 // The rest of a pending group, once its sums (sr, si) are formed:
 // N = (sum + w_0) e^{+-iz} by lane, a lane whose rows from the cut on could
 // have changed its sum to the scalar evaluation, and w_n/N.
 template <class Sink, class Scalar>
-void finish(const PendingGroup &p, LaneRows &rows, const WorkRows &work, const Orders &orders,
-            const lanes::Kernels &kernels, Sink &sink, Scalar &scalar) {
+void finish(const PendingGroup &p, const Chunk &chunk, LaneRows &rows, const WorkRows &work,
+            const Orders &orders, const lanes::Kernels &kernels, Sink &sink, Scalar &scalar) {
     const std::size_t width = kernels.width;
     const lanes::Group &grp = p.group();
     bool done[lanes::kMaxWidth];
@@ -238,7 +271,7 @@ void finish(const PendingGroup &p, LaneRows &rows, const WorkRows &work, const O
             // below a quarter of the spacing at both of its parts.
             const double lr = quarter_spacing(rows.sr[l]), li = quarter_spacing(rows.si[l]);
             if (!(2.0 * rows.bound[l] < (lr < li ? lr : li))) {
-                scalar(a->index);
+                scalar(chunk.index(*a));
                 done[l] = true;
             }
         }
@@ -261,7 +294,8 @@ void finish(const PendingGroup &p, LaneRows &rows, const WorkRows &work, const O
         for (std::size_t l = 0; l < width; ++l)
             if (!done[l]) {
                 const double re = rows.v_re[l], im = rows.v_im[l];
-                sink(p.argument(l)->index, j, orders.negate ? cplx{-re, -im} : cplx{re, im});
+                sink(chunk.index(*p.argument(l)), j,
+                     orders.negate ? cplx{-re, -im} : cplx{re, im});
             }
     }
 }
@@ -269,16 +303,17 @@ void finish(const PendingGroup &p, LaneRows &rows, const WorkRows &work, const O
 // The lanes' evaluation of a sorted list of arguments; sink(index, j, value)
 // receives order j of the argument at position index.
 template <class Sink, class Scalar>
-void run_lanes(std::span<const LaneArg> args, const Orders &orders, Sink &sink, Scalar &scalar,
-               const lanes::Kernels &kernels, const WorkRows &work) {
+void run_lanes(std::span<const LaneArg> args, const Chunk &chunk, const Orders &orders,
+               Sink &sink, Scalar &scalar, const lanes::Kernels &kernels, const WorkRows &work) {
     const std::size_t width = kernels.width;
     LaneRows rows;
     double *const w_re = work.w_re(), *const w_im = work.w_im();
-    // A group: up to width arguments of the same kind (sign of Im z, ray).
+    // A group: up to width arguments of the same kind (sign of Im z, ray,
+    // seeded).
     auto group_end = [&](std::size_t first) {
         std::size_t end = first + 1;
         while (end < args.size() && end - first < width && args[end].q1 == args[first].q1 &&
-               args[end].ray == args[first].ray)
+               args[end].ray == args[first].ray && args[end].seeded == args[first].seeded)
             ++end;
         return end;
     };
@@ -306,8 +341,8 @@ void run_lanes(std::span<const LaneArg> args, const Orders &orders, Sink &sink, 
             rows.t[l] = g[l]->t;
             rows.wide[l] = g[l]->wide ? 1.0 : 0.0;
             rows.nstart[parity][l] = static_cast<double>(g[l]->nstart);
-            grp.kmax = std::max(grp.kmax, g[l]->nstart);
-            grp.kmin = std::min(grp.kmin, g[l]->nstart);
+            grp.kmax = std::max<std::int32_t>(grp.kmax, g[l]->nstart);
+            grp.kmin = std::min<std::int32_t>(grp.kmin, g[l]->nstart);
         }
         grp.cre = rows.cre.data();
         grp.cim = rows.cim.data();
@@ -321,7 +356,8 @@ void run_lanes(std::span<const LaneArg> args, const Orders &orders, Sink &sink, 
         grp.quot = work.quot(parity);
         grp.q1 = g[0]->q1;
         grp.bound = rows.bound.data();
-        grp.cut = cut_row(grp, orders);
+        const bool seeded = g[0]->seeded;
+        grp.cut = cut_row(grp, orders, seeded);
         grp.table_ready = grp.ray ? ready : 0;
         const std::size_t next = end, next_end = next < args.size() ? group_end(next) : next;
         ready = 0;
@@ -330,7 +366,7 @@ void run_lanes(std::span<const LaneArg> args, const Orders &orders, Sink &sink, 
             for (std::size_t l = 0; l < width; ++l) {
                 const LaneArg *a = lane_of(next, next_end, l);
                 rows.next_t[l] = a->t;
-                next_kmax = std::max(next_kmax, a->nstart);
+                next_kmax = std::max<std::int32_t>(next_kmax, a->nstart);
             }
             grp.next_t = rows.next_t.data();
             grp.next_quot = work.quot(parity ^ 1u);
@@ -338,15 +374,34 @@ void run_lanes(std::span<const LaneArg> args, const Orders &orders, Sink &sink, 
             ready = grp.next_entries;
         }
 
-        kernels.divide(rows.cre.data(), rows.zero.data(), rows.z_re.data(), rows.z_im.data(),
-                       rows.cre.data(), rows.cim.data());  // c = 2(m0 + 1)/z
-        if (pending.held()) {
-            // The seeds, for now, with the previous group's sums.
-            kernels.trial_sum(grp, pending.group(), w_re, w_im, rows.last_re.data(),
-                              rows.last_im.data(), rows.sr.data(), rows.si.data());
-            finish(pending, rows, work, orders, kernels, sink, scalar);
+        if (seeded) {
+            // The seeds of the searches made beforehand; the table, where the
+            // previous group has not made it, at once.
+            for (std::size_t l = 0; l < width; ++l) {
+                const cplx seed = chunk.seed(*g[l]);
+                rows.last_re[l] = seed.re;
+                rows.last_im[l] = seed.im;
+            }
+            const std::int32_t entries = lanes::table_entries(grp.kmax);
+            if (grp.ray && grp.table_ready < entries) {
+                kernels.quotients(grp.t, grp.quot, entries);
+                grp.table_ready = entries;
+            }
+            if (pending.held()) {
+                kernels.rotated_sum(pending.group(), w_re, w_im, rows.sr.data(), rows.si.data());
+                finish(pending, chunk, rows, work, orders, kernels, sink, scalar);
+            }
         } else {
-            kernels.trial(grp, rows.last_re.data(), rows.last_im.data());
+            kernels.divide(rows.cre.data(), rows.zero.data(), rows.z_re.data(),
+                           rows.z_im.data(), rows.cre.data(), rows.cim.data());  // c = 2(m0 + 1)/z
+            if (pending.held()) {
+                // The seeds, for now, with the previous group's sums.
+                kernels.trial_sum(grp, pending.group(), w_re, w_im, rows.last_re.data(),
+                                  rows.last_im.data(), rows.sr.data(), rows.si.data());
+                finish(pending, chunk, rows, work, orders, kernels, sink, scalar);
+            } else {
+                kernels.trial(grp, rows.last_re.data(), rows.last_im.data());
+            }
         }
         kernels.divide(rows.one.data(), rows.zero.data(), rows.last_re.data(),
                        rows.last_im.data(), rows.last_re.data(),
@@ -367,12 +422,16 @@ void run_lanes(std::span<const LaneArg> args, const Orders &orders, Sink &sink, 
     }
     if (pending.held()) {
         kernels.rotated_sum(pending.group(), w_re, w_im, rows.sr.data(), rows.si.data());
-        finish(pending, rows, work, orders, kernels, sink, scalar);
+        finish(pending, chunk, rows, work, orders, kernels, sink, scalar);
     }
 }
 
 // Lane arguments by kind (the sign of Im z, then the ray first) and start
-// index: their sort key, below kKeys.
+// index: their sort key, below kKeys.  Whether the search ran out is not in
+// the key: the start indices of those that tested lie below |z| + 201 <
+// 216, those of the others from floor|z| + 201 >= 215 on, and a group does
+// not mix the two (run_lanes), so they seldom share a key, and the counters
+// of a chunk span one kind's start indices.
 constexpr std::size_t kStarts = kLaneMaxStart + 1;
 constexpr std::size_t kKeys = 4 * kStarts;
 std::size_t sort_key(const LaneArg &a) {
@@ -412,6 +471,7 @@ void evaluate(std::span<const complex> z, const Orders &orders, Sink sink,
     const std::size_t chunk = z.size() < kChunk ? z.size() : kChunk;
     std::vector<LaneArg> args, sorted(chunk);
     args.reserve(chunk);
+    std::vector<cplx> seeds(chunk);
     std::vector<std::size_t> rest;
     std::vector<std::uint32_t> place(kKeys + 1);
     // One work storage serves every chunk of a long array: its rows bound the
@@ -441,8 +501,9 @@ void evaluate(std::span<const complex> z, const Orders &orders, Sink sink,
             // Made in place: a copy read back at once from the stores that
             // made it waits for them.
             LaneArg &a = args.emplace_back();
-            if (lane_argument(k, z[k].real(), z[k].imag(), top, a)) {
-                kmax = std::max(kmax, a.nstart);
+            const auto at = static_cast<std::uint32_t>(k - from);
+            if (lane_argument(at, z[k].real(), z[k].imag(), top, a, seeds[at])) {
+                kmax = std::max(kmax, static_cast<std::int32_t>(a.nstart));
             } else {
                 args.pop_back();
                 rest.push_back(k);
@@ -451,12 +512,14 @@ void evaluate(std::span<const complex> z, const Orders &orders, Sink sink,
         const std::size_t rows = static_cast<std::size_t>(kmax) + 1;
         if (!args.empty() && rows > work.rows())
             work.obtain(std::min(std::max(rows, planned), kRowsMax), kernels.width);
+        const Chunk places{from, seeds.data()};
         if (!args.empty() && work.rows() == 0) {
-            for (const LaneArg &a : args) scalar(a.index);
+            for (const LaneArg &a : args) scalar(places.index(a));
         } else if (!args.empty()) {
             const std::span<LaneArg> in_order(sorted.data(), args.size());
             sort_lane_arguments(args, in_order, place);
-            run_lanes(std::span<const LaneArg>(in_order), orders, sink, scalar, kernels, work);
+            run_lanes(std::span<const LaneArg>(in_order), places, orders, sink, scalar, kernels,
+                      work);
         }
         for (std::size_t k : rest) scalar(k);
     }

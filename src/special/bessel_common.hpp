@@ -74,4 +74,13 @@ bool search_runs_out(std::int32_t n, const cplx &z, std::int32_t &m0);
 // which decides most arguments without it.
 bool search_runs_out_plain(std::int32_t n, cplx z, std::int32_t &m0);
 
+// The search for order n at z where search_runs_out has said that it does
+// not run out: the scalar evaluation's own, from |z|, its stop test and all.
+// Gives m0 = floor|z|, the start index and the seed (the trial value at the
+// step that stopped it); false where the evaluation is not defined (|z| not
+// below kModulusLimit).  The batch evaluation takes it for the lanes'
+// arguments whose search tests.
+bool searched_start(std::int32_t n, const cplx &z, std::int32_t &m0, std::int32_t &nstart,
+                    cplx &seed);
+
 }  // namespace velk::special

@@ -176,15 +176,9 @@ void run_out(std::int32_t m0, cplx z, Search &out, RayTable *table) {
     out.seed = {q.qr, q.qi};
 }
 
-// table, if not null, receives the ray's quotients where the search runs out
-// on the ray with nstart inside it.
-bool search(std::int32_t n, cplx z, Search &out, RayTable *table = nullptr) {
-    // Most searches run out, which search_runs_out decides without |z|.
-    std::int32_t runs_out_m0;
-    if (search_runs_out(n, z, runs_out_m0)) {
-        run_out(runs_out_m0, z, out, table);
-        return true;
-    }
+// The search from |z| itself (plan), where search_runs_out has not found it
+// to run out; table as for search.
+bool search_from_modulus(std::int32_t n, cplx z, Search &out, RayTable *table) {
     Plan p;
     if (!plan(n, z, p)) return false;
     if (p.runs_out()) {
@@ -219,6 +213,18 @@ bool search(std::int32_t n, cplx z, Search &out, RayTable *table = nullptr) {
     out.nstart = m0 + 201;
     out.seed = {q.qr, q.qi};
     return true;
+}
+
+// table, if not null, receives the ray's quotients where the search runs out
+// on the ray with nstart inside it.
+bool search(std::int32_t n, cplx z, Search &out, RayTable *table = nullptr) {
+    // Most searches run out, which search_runs_out decides without |z|.
+    std::int32_t runs_out_m0;
+    if (search_runs_out(n, z, runs_out_m0)) {
+        run_out(runs_out_m0, z, out, table);
+        return true;
+    }
+    return search_from_modulus(n, z, out, table);
 }
 
 struct Member {
@@ -592,6 +598,16 @@ bool search_runs_out(std::int32_t n, const cplx &z, std::int32_t &m0) {
         }
     }
     return search_runs_out_plain(n, z, m0);
+}
+
+bool searched_start(std::int32_t n, const cplx &z, std::int32_t &m0, std::int32_t &nstart,
+                    cplx &seed) {
+    Search s;
+    if (!search_from_modulus(n, z, s, nullptr)) return false;
+    m0 = s.m0;
+    nstart = s.nstart;
+    seed = s.seed;
+    return true;
 }
 
 }  // namespace velk::special

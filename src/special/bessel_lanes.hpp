@@ -1,6 +1,6 @@
 // The vector kernels of the Bessel batch (bessel_lanes.cpp): J_n of many
-// arguments side by side, one argument per lane, for arguments whose
-// start-index search runs out (see bessel_batch.cpp).
+// arguments side by side, one argument per lane (which arguments, and how
+// their start is found: bessel_batch.cpp).
 #pragma once
 
 #include <cmath>

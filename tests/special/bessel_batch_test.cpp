@@ -32,12 +32,13 @@ std::string show(velk::complex z) {
     return velk::test::describe(z.real()) + " " + velk::test::describe(z.imag());
 }
 
-// The benchmark grid: 10^4 arguments on the ray arg z = -pi/4 with |z|
-// spread over 1 to 700, as the duct model forms them (x(1 - i)).
-std::vector<velk::complex> ray_grid() {
+// count arguments on the ray arg z = -pi/4 with |z| spread over lo to hi, as
+// the duct model forms them (x(1 - i)); the benchmark grid is 10^4 of them
+// over 1 to 700.
+std::vector<velk::complex> ray_grid(int count = 10000, double lo = 1.0, double hi = 700.0) {
     std::vector<velk::complex> z;
-    for (int k = 0; k < 10000; ++k) {
-        const double x = (1.0 + 699.0 * k / 9999.0) / std::sqrt(2.0);
+    for (int k = 0; k < count; ++k) {
+        const double x = (lo + (hi - lo) * k / (count - 1)) / std::sqrt(2.0);
         z.push_back({x, -x});
     }
     return z;
@@ -112,8 +113,12 @@ TEST(BesselBatch, EveryInstructionSetIsListed) {
     EXPECT_EQ(lanes::best().width, want->width);
 }
 
+// Besides the grid and the random set, ray arguments whose searches all test
+// (|z| below 14.7): no group of the array makes its successor's table from a
+// search that ran out.
 TEST(BesselBatch, PairsBitForBitOnEveryInstructionSet) {
-    for (const std::vector<velk::complex> &z : {ray_grid(), random_set(20000)}) {
+    for (const std::vector<velk::complex> &z :
+         {ray_grid(), random_set(20000), ray_grid(3000, 1.0, 14.6)}) {
         std::vector<velk::BesselPair> want(z.size());
         for (std::size_t k = 0; k < z.size(); ++k)
             want[k] = {velk::besselj(1, z[k]), velk::besselj(0, z[k])};
