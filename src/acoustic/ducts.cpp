@@ -31,9 +31,14 @@
 //   the viscous and thermal evaluations of a section run side by side where
 //   they can (besselj10); duct_perturbation_plain evaluates every function on
 //   its own with besselj_plain, to the same bits.  Over many frequencies the
-//   Bessel functions of all of them are evaluated first, side by side
-//   (besselj10_batch), and each frequency then takes its values in order;
-//   over many modes at one frequency they are evaluated once.
+//   wave numbers and the Bessel functions of all of them are evaluated first,
+//   the Bessel functions side by side (besselj10_batch); the frequencies
+//   then take the steps below in blocks of eight, each step over the whole
+//   block before the next (the same operations on each value: the blocks
+//   let the processor overlap the frequencies' chains of divisions).  Over
+//   many modes at one frequency the Bessel functions are evaluated once.
+//   Over frequencies, a block's work arrays hold N times eight elements, on
+//   the stack for chains of up to 16 sections.
 //   boundary_layer_function gives F(z) alone, as step 4 forms it, one
 //   argument at a time or over an array (the arrays' Bessel functions side by
 //   side, wide arguments one at a time).
@@ -88,9 +93,9 @@ using acoustic::long_section_guarded;
 using acoustic::narrow_argument;
 using acoustic::wide_argument;
 
-// A work array of N elements: on the stack for chains of up to StackN
-// sections, from the heap (nothrow) for longer ones.
-template <class T, std::size_t StackN = 16>
+// A work array of N elements: on the stack for up to StackN elements, from
+// the heap (nothrow) for more.
+template <class T, std::size_t StackN>
 class WorkArray {
 public:
     explicit WorkArray(std::size_t count) {
@@ -114,44 +119,10 @@ private:
     T *data_ = nullptr;
 };
 
+// Chains of up to this many sections keep their work arrays on the stack.
+constexpr std::size_t kStackSections = 16;
+
 cplx real(double x) { return {x, 0.0}; }
-
-// J_1 and J_0 at the viscous and the thermal argument of a section: the fast
-// evaluation (side by side where it can), or each function on its own.
-struct FastBessel {
-    void at(const cplx (&z)[2], BesselPair (&j)[2]) {
-        const complex zs[2] = {to_std(z[0]), to_std(z[1])};
-        besselj10(zs, j);
-    }
-    void skip() {}
-    static BesselPair one(cplx z) { return besselj10(to_std(z)); }
-};
-struct PlainBessel {
-    void at(const cplx (&z)[2], BesselPair (&j)[2]) {
-        for (int s = 0; s < 2; ++s) j[s] = one(z[s]);
-    }
-    void skip() {}
-    static BesselPair one(cplx z) {
-        return {to_std(special::besselj_plain(1, z)), to_std(special::besselj_plain(0, z))};
-    }
-};
-
-// The argument evaluated in place of a wide section's, whose values evaluate
-// does not take from the precomputed ones: cheap, and raising no flag.
-constexpr cplx kStandIn{1.0, -1.0};
-
-// Values evaluated beforehand (over many frequencies at once), taken in the
-// order in which evaluate asks for them.
-struct Precomputed {
-    const BesselPair *next;
-    void at(const cplx (&)[2], BesselPair (&j)[2]) {
-        j[0] = *next++;
-        j[1] = *next++;
-    }
-    // A wide section takes no precomputed values (see evaluate).
-    void skip() { next += 2; }
-    static BesselPair one(cplx z) { return FastBessel::one(z); }
-};
 
 // (1 - i)/delta, the wave numbers of the viscous and thermal boundary layers.
 struct LayerWaves {
@@ -162,6 +133,56 @@ LayerWaves layer_waves(const DuctGas &gas, double f, const Model &model) {
     const double dt = thermal_penetration(gas.kappa, gas.rho, gas.cp, f, model);
     return {cdiv({1.0, -1.0}, real(dv)), cdiv({1.0, -1.0}, real(dt))};
 }
+
+// Where evaluate takes the boundary layers' wave numbers and the Bessel
+// functions from: waves(i, ...) for frequency i of a block, at(i, j, z, out)
+// for J_1 and J_0 at the viscous and thermal arguments z of section j, and
+// one(z) for a wide section's argument.
+//
+// The fast evaluation (the two arguments side by side where it can), or
+// each function on its own.
+struct FastBessel {
+    LayerWaves waves(std::size_t, const DuctGas &gas, double f, const Model &model) const {
+        return layer_waves(gas, f, model);
+    }
+    void at(std::size_t, std::size_t, const cplx (&z)[2], BesselPair (&j)[2]) const {
+        const complex zs[2] = {to_std(z[0]), to_std(z[1])};
+        besselj10(zs, j);
+    }
+    static BesselPair one(cplx z) { return besselj10(to_std(z)); }
+};
+struct PlainBessel {
+    LayerWaves waves(std::size_t, const DuctGas &gas, double f, const Model &model) const {
+        return layer_waves(gas, f, model);
+    }
+    void at(std::size_t, std::size_t, const cplx (&z)[2], BesselPair (&j)[2]) const {
+        for (int s = 0; s < 2; ++s) j[s] = one(z[s]);
+    }
+    static BesselPair one(cplx z) {
+        return {to_std(special::besselj_plain(1, z)), to_std(special::besselj_plain(0, z))};
+    }
+};
+
+// The argument evaluated in place of a wide section's, whose values evaluate
+// does not take from the precomputed ones: cheap, and raising no flag.
+constexpr cplx kStandIn{1.0, -1.0};
+
+// Values made beforehand (over many frequencies at once): the wave numbers
+// of frequency i and the Bessel values of its sections, section j's at
+// pairs[2 (i count + j)], viscous then thermal.
+struct Precomputed {
+    const LayerWaves *wave;
+    const BesselPair *pairs;
+    std::size_t count;
+    LayerWaves waves(std::size_t i, const DuctGas &, double, const Model &) const {
+        return wave[i];
+    }
+    void at(std::size_t i, std::size_t j, const cplx (&)[2], BesselPair (&out)[2]) const {
+        out[0] = pairs[2 * (i * count + j)];
+        out[1] = pairs[2 * (i * count + j) + 1];
+    }
+    static BesselPair one(cplx z) { return FastBessel::one(z); }
+};
 
 // 2 J_1(z) / (z J_0(z)) from J_1 and J_0 at z.
 cplx layer_quotient(cplx z, const BesselPair &j) {
@@ -177,24 +198,35 @@ cplx layer_function(cplx w) {
     return wide_argument(w) ? boundary_function_guarded(w, direct) : direct(w);
 }
 
-template <class Bessel>
-Perturbation evaluate(std::span<const double> rduct, std::span<const double> lduct,
-                          const DuctGas &gas, double a, double f, std::int32_t n,
-                          const Model &model, Bessel bessel_of, const DuctEnds &ends = {}) {
+// The steps for a block of up to F frequencies f (one for a single call):
+// each step runs over every section and frequency of the block before the
+// next one starts, so that the frequencies' chains of divisions and calls
+// of the runtime, independent of each other, overlap in the processor.
+// Each value is formed by the same operations whatever F is.  Section j of
+// frequency i is at j F + i in the work arrays of the frequencies.
+template <std::size_t F, class Bessel>
+void evaluate(std::span<const double> rduct, std::span<const double> lduct, const DuctGas &gas,
+              double a, std::span<const double> f, std::int32_t n, const Model &model,
+              const Bessel &bessel_of, Perturbation *out, const DuctEnds &ends = {}) {
     const std::size_t count = rduct.size() < lduct.size() ? rduct.size() : lduct.size();
+    const std::size_t nf = f.size() < F ? f.size() : F;
     const double pi = model.pi;
+    auto fail = [&] {
+        for (std::size_t i = 0; i < nf; ++i) out[i] = {qnan, qnan};
+    };
 
     // Work storage, obtained in this order and released in reverse order.
-    WorkArray<double> area(count);
-    WorkArray<cplx> ft(count);
-    WorkArray<cplx> bv(count);
-    WorkArray<cplx> prop(count);
-    WorkArray<double> len(count);
-    WorkArray<double> rad(count);
-    WorkArray<cplx> zc(count);
-    WorkArray<cplx> zs(count);
-    WorkArray<cplx> zp(count);
-    if (!area || !ft || !bv || !prop || !len || !rad || !zc || !zs || !zp) return {qnan, qnan};
+    constexpr std::size_t S = kStackSections, SF = kStackSections * F;
+    WorkArray<double, S> area(count);
+    WorkArray<cplx, SF> ft(count * F);
+    WorkArray<cplx, SF> bv(count * F);
+    WorkArray<cplx, SF> prop(count * F);
+    WorkArray<double, S> len(count);
+    WorkArray<double, S> rad(count);
+    WorkArray<cplx, SF> zc(count * F);
+    WorkArray<cplx, SF> zs(count * F);
+    WorkArray<cplx, SF> zp(count * F);
+    if (!area || !ft || !bv || !prop || !len || !rad || !zc || !zs || !zp) return fail();
 
     // 1. Metres.
     for (std::size_t j = 0; j < count; ++j) {
@@ -207,98 +239,130 @@ Perturbation evaluate(std::span<const double> rduct, std::span<const double> ldu
     for (std::size_t j = 0; j < count; ++j) area[j] = (rad[j] * rad[j]) * pi;
 
     // 3. Boundary layers: k = (1 - i)/delta.
-    const LayerWaves waves = layer_waves(gas, f, model);
-    const cplx kv = waves.kv, kt = waves.kt;
+    LayerWaves waves[F];
+    for (std::size_t i = 0; i < nf; ++i) waves[i] = bessel_of.waves(i, gas, f[i], model);
 
     // 4., 5. Viscous and thermal boundary-layer functions (each value depends
     // only on its own section and argument), and B = 1 - Fv.
     for (std::size_t j = 0; j < count; ++j) {
-        const cplx z[2] = {real(rad[j]) * kv, real(rad[j]) * kt};
-        cplx fw[2];
-        if (wide_argument(z[0]) || wide_argument(z[1])) {
-            for (int s = 0; s < 2; ++s) {
-                auto direct = [](cplx x) { return layer_quotient(x, Bessel::one(x)); };
-                fw[s] = wide_argument(z[s]) ? boundary_function_guarded(z[s], direct) : direct(z[s]);
+        for (std::size_t i = 0; i < nf; ++i) {
+            const std::size_t e = j * F + i;
+            const cplx z[2] = {real(rad[j]) * waves[i].kv, real(rad[j]) * waves[i].kt};
+            cplx fw[2];
+            if (wide_argument(z[0]) || wide_argument(z[1])) {
+                for (int s = 0; s < 2; ++s) {
+                    auto direct = [](cplx x) { return layer_quotient(x, Bessel::one(x)); };
+                    fw[s] = wide_argument(z[s]) ? boundary_function_guarded(z[s], direct)
+                                                : direct(z[s]);
+                }
+            } else {
+                BesselPair bessel[2];
+                bessel_of.at(i, j, z, bessel);
+                fw[0] = layer_quotient(z[0], bessel[0]);
+                fw[1] = layer_quotient(z[1], bessel[1]);
             }
-            bessel_of.skip();
-        } else {
-            BesselPair bessel[2];
-            bessel_of.at(z, bessel);
-            fw[0] = layer_quotient(z[0], bessel[0]);
-            fw[1] = layer_quotient(z[1], bessel[1]);
+            bv[e] = narrow_argument(z[0]) ? acoustic::boundary_complement_narrow(z[0])
+                                          : real(1.0) - fw[0];
+            ft[e] = narrow_argument(z[1]) ? acoustic::boundary_function_narrow(z[1]) : fw[1];
         }
-        bv[j] = narrow_argument(z[0]) ? acoustic::boundary_complement_narrow(z[0])
-                                      : real(1.0) - fw[0];
-        ft[j] = narrow_argument(z[1]) ? acoustic::boundary_function_narrow(z[1]) : fw[1];
     }
 
     // 6. Free-space wave number, as ik.
-    const double k = (f * (pi + pi)) / gas.c;
-    const cplx ik{0.0, k};
+    cplx ik[F];
+    for (std::size_t i = 0; i < nf; ++i) {
+        const double k = (f[i] * (pi + pi)) / gas.c;
+        ik[i] = {0.0, k};
+    }
 
     // 7., 8. Propagation constants and characteristic impedances.
     for (std::size_t j = 0; j < count; ++j) {
-        const cplx aj = real(1.0) + real(gas.gamma - 1.0) * ft[j];
-        const cplx bj = bv[j];
-        prop[j] = ik * csqrt(cdiv(aj, bj));
-        zc[j] = cdiv(real((gas.rho * gas.c) / area[j]), csqrt(aj * bj));
+        for (std::size_t i = 0; i < nf; ++i) {
+            const std::size_t e = j * F + i;
+            const cplx aj = real(1.0) + real(gas.gamma - 1.0) * ft[e];
+            const cplx bj = bv[e];
+            prop[e] = ik[i] * csqrt(cdiv(aj, bj));
+            zc[e] = cdiv(real((gas.rho * gas.c) / area[j]), csqrt(aj * bj));
+        }
     }
 
     // 9. T-network arms.
     for (std::size_t j = 0; j < count; ++j) {
-        const cplx x = prop[j] * real(len[j]);
-        if (long_section(x)) {
-            const Arms arms = long_section_guarded(zc[j], x);
-            zs[j] = arms.series;
-            zp[j] = arms.shunt;
-            continue;
+        for (std::size_t i = 0; i < nf; ++i) {
+            const std::size_t e = j * F + i;
+            const cplx x = prop[e] * real(len[j]);
+            if (long_section(x)) {
+                const Arms arms = long_section_guarded(zc[e], x);
+                zs[e] = arms.series;
+                zp[e] = arms.shunt;
+                continue;
+            }
+            zs[e] = zc[e] * ctanh(cdiv(x, real(2.0)));
+            zp[e] = cdiv(zc[e], csinh(x));
         }
-        zs[j] = zc[j] * ctanh(cdiv(x, real(2.0)));
-        zp[j] = cdiv(zc[j], csinh(x));
     }
 
     // 10. Cascade from the far end: open, loaded or closed; the joints.
     const bool joints = !ends.joint.empty();
-    if (joints && ends.joint.size() != count) return {qnan, qnan};
-    cplx zin{0.0, 0.0};
-    if (ends.far == DuctEnds::Far::load) zin = from_std(ends.load);
+    if (joints && ends.joint.size() != count) return fail();
+    cplx zin[F];
+    for (std::size_t i = 0; i < nf; ++i)
+        zin[i] = ends.far == DuctEnds::Far::load ? from_std(ends.load) : cplx{0.0, 0.0};
     for (std::size_t j = count; j-- > 0;) {
-        if (ends.far == DuctEnds::Far::closed && j + 1 == count) {
-            zin = zp[j] + zs[j];
-        } else {
-            const cplx u = zs[j] + zin;
-            const cplx p = u * zp[j];
-            const cplx d = (zp[j] + zs[j]) + zin;
-            zin = cdiv(p, d) + zs[j];
+        for (std::size_t i = 0; i < nf; ++i) {
+            const std::size_t e = j * F + i;
+            if (ends.far == DuctEnds::Far::closed && j + 1 == count) {
+                zin[i] = zp[e] + zs[e];
+            } else {
+                const cplx u = zs[e] + zin[i];
+                const cplx p = u * zp[e];
+                const cplx d = (zp[e] + zs[e]) + zin[i];
+                zin[i] = cdiv(p, d) + zs[e];
+            }
+            if (joints) zin[i] = zin[i] + from_std(ends.joint[j]);
         }
-        if (joints) zin = zin + from_std(ends.joint[j]);
     }
 
     // 11. Relative perturbation.
-    const cplx w = cdiv(cplx{0.0, gas.rho} * real(gas.c), zin);
-    const cplx r = cdiv(w, real(zac_at(model, n) * ((a_m * a_m) * (4.0 * pi))));
-    return {r.re, r.im};
+    for (std::size_t i = 0; i < nf; ++i) {
+        const cplx w = cdiv(cplx{0.0, gas.rho} * real(gas.c), zin[i]);
+        const cplx r = cdiv(w, real(zac_at(model, n) * ((a_m * a_m) * (4.0 * pi))));
+        out[i] = {r.re, r.im};
+    }
 }
+
+// One frequency.
+template <class Bessel>
+Perturbation evaluate_one(std::span<const double> rduct, std::span<const double> lduct,
+                          const DuctGas &gas, double a, double f, std::int32_t n,
+                          const Model &model, const Bessel &bessel_of, const DuctEnds &ends = {}) {
+    Perturbation out;
+    evaluate<1>(rduct, lduct, gas, a, std::span<const double>(&f, 1), n, model, bessel_of, &out,
+                ends);
+    return out;
+}
+
+// Frequencies of a sweep taken together (see evaluate).
+constexpr std::size_t kSweepBlock = 8;
 
 }  // namespace
 
 Perturbation duct_perturbation(std::span<const double> rduct, std::span<const double> lduct,
                                const DuctGas &gas, double a, double f, std::int32_t n,
                                const Model &model) {
-    return evaluate(rduct, lduct, gas, a, f, n, model, FastBessel{});
+    return evaluate_one(rduct, lduct, gas, a, f, n, model, FastBessel{});
 }
 
 Perturbation duct_perturbation(std::span<const double> rduct, std::span<const double> lduct,
                                const DuctGas &gas, double a, double f, std::int32_t n,
                                const DuctEnds &ends, const Model &model) {
-    return evaluate(rduct, lduct, gas, a, f, n, model, FastBessel{}, ends);
+    return evaluate_one(rduct, lduct, gas, a, f, n, model, FastBessel{}, ends);
 }
 
 Perturbation acoustic::duct_perturbation_plain(std::span<const double> rduct,
                                                std::span<const double> lduct, const DuctGas &gas,
                                                double a, double f, std::int32_t n,
                                                const Model &model) {
-    return evaluate(rduct, lduct, gas, a, f, n, model, PlainBessel{});
+    return evaluate_one(rduct, lduct, gas, a, f, n, model, PlainBessel{});
 }
 
 void duct_perturbation(std::span<const double> rduct, std::span<const double> lduct,
@@ -307,14 +371,16 @@ void duct_perturbation(std::span<const double> rduct, std::span<const double> ld
     if (out.size() != f.size())
         throw std::invalid_argument("velk::duct_perturbation: out and f differ in length");
     const std::size_t count = rduct.size() < lduct.size() ? rduct.size() : lduct.size();
-    // The viscous and thermal arguments of every section at every frequency,
-    // formed as evaluate forms them, evaluated together.
+    // The wave numbers at every frequency, and the viscous and thermal
+    // arguments of every section at every frequency, formed as evaluate forms
+    // them, evaluated together.
+    std::vector<LayerWaves> waves(f.size());
     std::vector<complex> z(2 * count * f.size());
     for (std::size_t k = 0; k < f.size(); ++k) {
-        const LayerWaves waves = layer_waves(gas, f[k], model);
+        waves[k] = layer_waves(gas, f[k], model);
         for (std::size_t j = 0; j < count; ++j) {
             const double rad = 0.001 * rduct[j];
-            cplx zv = real(rad) * waves.kv, zt = real(rad) * waves.kt;
+            cplx zv = real(rad) * waves[k].kv, zt = real(rad) * waves[k].kt;
             if (wide_argument(zv) || wide_argument(zt)) zv = zt = kStandIn;
             z[2 * (k * count + j)] = to_std(zv);
             z[2 * (k * count + j) + 1] = to_std(zt);
@@ -322,9 +388,10 @@ void duct_perturbation(std::span<const double> rduct, std::span<const double> ld
     }
     std::vector<BesselPair> pairs(z.size());
     special::besselj10_batch(z, pairs);
-    for (std::size_t k = 0; k < f.size(); ++k)
-        out[k] = evaluate(rduct, lduct, gas, a, f[k], n, model,
-                          Precomputed{pairs.data() + 2 * count * k});
+    for (std::size_t k = 0; k < f.size(); k += kSweepBlock)
+        evaluate<kSweepBlock>(rduct, lduct, gas, a, f.subspan(k), n, model,
+                              Precomputed{waves.data() + k, pairs.data() + 2 * count * k, count},
+                              out.data() + k);
 }
 
 void duct_perturbation(std::span<const double> rduct, std::span<const double> lduct,
@@ -341,12 +408,13 @@ void duct_perturbation(std::span<const double> rduct, std::span<const double> ld
         cplx z[2] = {real(rad) * waves.kv, real(rad) * waves.kt};
         if (wide_argument(z[0]) || wide_argument(z[1])) z[0] = z[1] = kStandIn;
         BesselPair bessel[2];
-        FastBessel{}.at(z, bessel);
+        FastBessel{}.at(0, j, z, bessel);
         pairs[2 * j] = bessel[0];
         pairs[2 * j + 1] = bessel[1];
     }
     for (std::size_t k = 0; k < n.size(); ++k)
-        out[k] = evaluate(rduct, lduct, gas, a, f, n[k], model, Precomputed{pairs.data()});
+        out[k] = evaluate_one(rduct, lduct, gas, a, f, n[k], model,
+                              Precomputed{&waves, pairs.data(), count});
 }
 
 complex boundary_layer_function(complex z) {
