@@ -40,7 +40,7 @@
 //
 // Guard: a vector of lanes takes this route only where every lane has
 // 2^-400 <= |t| <= 2^400; a vector with another lane (zero, subnormal, huge,
-// infinite or NaN) divides.  On the ray t lies between 20 and 3000 and a
+// infinite or NaN) divides.  On the ray t lies between 1.4 and 3000 and a
 // below 2^13 (start indices below 2304), so the guard never divides there;
 // the proof needs only the guard and 2 <= a < 2^32, and then 1/t, y, a/t
 // (between 2^-399 and 2^432) and every intermediate that is not zero are
@@ -200,12 +200,14 @@ double Opaque(double x) {
 // + lane].  The recurrence takes each 2k/t as 2^e times the entry of the odd
 // part m = k / 2^e: doubling is exact and commutes with the rounding of the
 // quotient as long as neither overflows nor is subnormal; on the ray t = 2x =
-// sqrt(2) |z| lies between 20 and 3000 (lanes take 14 < |z| < 2103, k <
-// 2304), so 2k/t lies between 6e-4 and 230.  Half the divisions, the same
-// bits.  The divider is idle in the recurrences, which keep the adder busy:
-// a group's recurrence makes the next group's table, an entry at each even
-// step and the few left after its last, and the trial steps make what is
-// missing (the whole table for the first group of a run).
+// sqrt(2) |z| lies between 1.4 and 3000 (lanes take 1 <= |z| < 2103, k <
+// 2304, and k < 216 where |z| is below 14.7), so 2k/t lies between 6e-4 and
+// 310.  Half the divisions, the same bits.  The divider is idle in the
+// recurrences, which keep the adder busy: a group's recurrence makes the
+// next group's table, an entry at each even step and the few left after its
+// last, and the trial steps make what is missing (the whole table for the
+// first group of a run; a group whose searches tested, which takes no trial
+// steps, makes it beforehand).
 
 // Whether this instruction set has a multiply-add with one rounding (x86
 // with AVX2 or AVX-512), for the fused route of the header.

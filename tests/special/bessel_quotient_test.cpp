@@ -62,17 +62,17 @@ void expect_division(const lanes::Kernels &k, const std::vector<double> &divisor
     }
 }
 
-// Divisors over the ray's range (t = sqrt(2)|z|, |z| from 14 to 2103):
+// Divisors over the ray's range (t = sqrt(2)|z|, |z| from 1 to 2103):
 // log-uniform, just below and above integers, powers of two and their
 // neighbours, and t formed as the batch forms it from z = x(1 - i).
 std::vector<double> ray_divisors() {
     std::vector<double> t;
     std::mt19937_64 gen(20261213);
-    std::uniform_real_distribution<double> lg(std::log(19.0), std::log(3000.0));
+    std::uniform_real_distribution<double> lg(std::log(1.4), std::log(3000.0));
     for (int k = 0; k < 1500; ++k) t.push_back(std::exp(lg(gen)));
-    for (double n = 19.0; n <= 3000.0; n += 7.0)
+    for (double n = 2.0; n <= 3000.0; n += 7.0)
         for (double s : {-1.0, 1.0}) t.push_back(std::nextafter(n, n + s));
-    for (double p = 16.0; p <= 4096.0; p *= 2.0) {
+    for (double p = 1.0; p <= 4096.0; p *= 2.0) {
         double below = p, above = p;
         t.push_back(p);
         for (int step = 0; step < 3; ++step) {
@@ -82,7 +82,7 @@ std::vector<double> ray_divisors() {
             t.push_back(above);
         }
     }
-    for (double modulus = 14.0; modulus < 2103.0; modulus *= 1.013) {
+    for (double modulus = 1.0; modulus < 2103.0; modulus *= 1.013) {
         const double x = modulus / std::sqrt(2.0);
         t.push_back(x + -x * -1.0);  // narrow divisor's scale, r = -1
     }
@@ -97,7 +97,7 @@ std::vector<double> ray_divisors() {
 std::vector<double> midpoint_divisors(int count) {
     std::mt19937_64 gen(5210);
     std::uniform_int_distribution<std::int32_t> odd(0, kEntries - 1);
-    std::uniform_real_distribution<double> lg(std::log(6e-4), std::log(230.0));
+    std::uniform_real_distribution<double> lg(std::log(6e-4), std::log(310.0));
     std::vector<double> t;
     while (static_cast<int>(t.size()) < count) {
         const double a = 2.0 * static_cast<double>(2 * odd(gen) + 1);
@@ -112,7 +112,7 @@ std::vector<double> midpoint_divisors(int count) {
             const long double o = std::fabs(a / static_cast<long double>(cand) - mid);
             if (o < off) off = o, best = cand;
         }
-        if (off >= ulp / 64 || best < 19.0 || best > 3000.0) continue;
+        if (off >= ulp / 64 || best < 1.4 || best > 3000.0) continue;
         t.push_back(best);
     }
     return t;
