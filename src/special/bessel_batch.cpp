@@ -109,7 +109,7 @@ struct Orders {
 // The argument goes into out first, part by part, and is read from there:
 // a copy assembled on the stack from its two parts and read back whole
 // would wait for both stores (a stall of some 5 ns per argument).
-bool lane_argument(std::uint32_t at, double re, double im, std::int32_t top_order,
+bool lane_argument(std::uint32_t at, double re, double im, double code, std::int32_t top_order,
                    LaneArg &out, cplx &seed) {
     out.z.re = re;
     out.z.im = im;
@@ -119,7 +119,7 @@ bool lane_argument(std::uint32_t at, double re, double im, std::int32_t top_orde
     // too, unless |z| is out of range.  Orders up to m0 take the same search
     // (it does not depend on the order there): the lanes need one for all.
     std::int32_t m0 = -1, nstart;
-    const bool seeded = !search_runs_out(top_order, z, m0);
+    const bool seeded = !search_runs_out(top_order, z, code, m0);
     if (m0 < 1 || m0 < top_order) return false;
     if (!seeded)
         nstart = m0 + 201;
@@ -472,6 +472,7 @@ void evaluate(std::span<const complex> z, const Orders &orders, Sink sink,
     std::vector<LaneArg> args, sorted(chunk);
     args.reserve(chunk);
     std::vector<cplx> seeds(chunk);
+    std::vector<double> codes(chunk);
     std::vector<std::size_t> rest;
     std::vector<std::uint32_t> place(kKeys + 1);
     // One work storage serves every chunk of a long array: its rows bound the
@@ -497,12 +498,16 @@ void evaluate(std::span<const complex> z, const Orders &orders, Sink sink,
         args.clear();
         rest.clear();
         std::int32_t kmax = 0;
+        // The decisions of search_runs_out from the bracket of |z|, in lanes
+        // (a std::complex<double> array is an array of its parts).
+        kernels.runs_out_codes(reinterpret_cast<const double *>(z.data() + from), to - from,
+                               codes.data());
         for (std::size_t k = from; k < to; ++k) {
             // Made in place: a copy read back at once from the stores that
             // made it waits for them.
             LaneArg &a = args.emplace_back();
             const auto at = static_cast<std::uint32_t>(k - from);
-            if (lane_argument(at, z[k].real(), z[k].imag(), top, a, seeds[at])) {
+            if (lane_argument(at, z[k].real(), z[k].imag(), codes[at], top, a, seeds[at])) {
                 kmax = std::max(kmax, static_cast<std::int32_t>(a.nstart));
             } else {
                 args.pop_back();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -70,6 +71,22 @@ inline double quarter_spacing(double s) {
 // the last trial value: what the batch evaluation does in lanes.  True, with
 // m0 = floor|z|, when it runs out.
 bool search_runs_out(std::int32_t n, const cplx &z, std::int32_t &m0);
+// The same, with runs_out_code(z) made beforehand (over an array, in lanes).
+bool search_runs_out(std::int32_t n, const cplx &z, double code, std::int32_t &m0);
+
+// The bracket of |z| from which search_runs_out decides (runs_out_code,
+// defined in runs_out_code-inl.h for this and the lanes' kernel), and its
+// operations on single doubles.
+#include "special/runs_out_code-inl.h"
+struct ScalarOps {
+    double set(double x) const { return x; }
+    double sqrt(double x) const { return std::sqrt(x); }
+    double floor(double x) const { return std::floor(x); }
+    bool le(double a, double b) const { return a <= b; }
+    bool eq(double a, double b) const { return a == b; }
+    bool both(bool a, bool b) const { return a && b; }
+    double select(bool m, double yes, double no) const { return m ? yes : no; }
+};
 // The same from |z| = cabs(z) in every case: the reference of the one above,
 // which decides most arguments without it.
 bool search_runs_out_plain(std::int32_t n, cplx z, std::int32_t &m0);

@@ -575,29 +575,23 @@ bool search_runs_out_plain(std::int32_t n, cplx z, std::int32_t &m0) {
 // 2^-46).  Where both ends have the same floor, that is m0.  The search runs
 // out when the quotient (m0 + 201)/a2, a2 = fl(|z|^2), rounds below 1: so it
 // does when lo^2 >= m0 + 201 (then a2 exceeds m0 + 201 by some 2^-48 of it),
-// and it does not when hi^2 <= m0 + 201.  Anything nearer takes the plain
-// decision.  z by reference: a copy passed in registers would be stored in
-// halves and read back whole, a stall of some 5 ns per call.
-bool search_runs_out(std::int32_t n, const cplx &z, std::int32_t &m0) {
+// and it does not when hi^2 <= m0 + 201 (runs_out_code, bessel_common.hpp).
+// Anything nearer takes the plain decision.  z by reference: a copy passed
+// in registers would be stored in halves and read back whole, a stall of
+// some 5 ns per call.
+bool search_runs_out(std::int32_t n, const cplx &z, double code, std::int32_t &m0) {
     if (n < 0) return false;
-    const double s = z.re * z.re + z.im * z.im;
-    if (s >= 1.0 && s <= 1e18) {
-        const double e = std::sqrt(s);
-        const double lo = e * (1.0 - 0x1p-46), hi = e * (1.0 + 0x1p-46);
-        const double f = std::floor(lo);
-        if (f == std::floor(hi)) {
-            const double limit = f + 201.0;
-            if (lo * lo >= limit) {
-                m0 = static_cast<std::int32_t>(f);
-                return n <= m0;
-            }
-            if (hi * hi <= limit) {
-                m0 = static_cast<std::int32_t>(f);
-                return false;
-            }
-        }
+    if (std::isnan(code)) return search_runs_out_plain(n, z, m0);  // no ordered test of a NaN
+    if (code >= 0.0) {
+        m0 = static_cast<std::int32_t>(code);
+        return n <= m0;
     }
-    return search_runs_out_plain(n, z, m0);
+    m0 = static_cast<std::int32_t>(-1.0 - code);
+    return false;
+}
+
+bool search_runs_out(std::int32_t n, const cplx &z, std::int32_t &m0) {
+    return search_runs_out(n, z, runs_out_code(z.re, z.im, ScalarOps{}), m0);
 }
 
 bool searched_start(std::int32_t n, const cplx &z, std::int32_t &m0, std::int32_t &nstart,

@@ -155,6 +155,7 @@
 #include "special/lanes_portable.hpp"
 #endif
 
+#include "special/bessel_common.hpp"
 #include "special/bessel_lanes.hpp"
 
 HWY_BEFORE_NAMESPACE();
@@ -803,11 +804,43 @@ void Divide(const double *xr, const double *xi, const double *yr, const double *
     }
 }
 
+// runs_out_code for this instruction set, and its operations on vectors.
+#include "special/runs_out_code-inl.h"
+struct VectorOps {
+    D d;
+    V set(double x) const { return hn::Set(d, x); }
+    V sqrt(V x) const { return hn::Sqrt(x); }
+    V floor(V x) const { return hn::Floor(x); }
+    auto le(V a, V b) const { return hn::Le(a, b); }
+    auto eq(V a, V b) const { return hn::Eq(a, b); }
+    template <class M>
+    M both(M a, M b) const {
+        return hn::And(a, b);
+    }
+    template <class M>
+    V select(M m, V yes, V no) const {
+        return hn::IfThenElse(m, yes, no);
+    }
+};
+
+void RunsOutCodes(const double *z, std::size_t count, double *code) {
+    const D d;
+    const std::size_t n = hn::Lanes(d);
+    std::size_t k = 0;
+    for (; k + n <= count; k += n) {
+        V re, im;
+        hn::LoadInterleaved2(d, z + 2 * k, re, im);
+        hn::StoreU(runs_out_code(re, im, VectorOps{d}), d, code + k);
+    }
+    for (; k < count; ++k) code[k] = special::runs_out_code(z[2 * k], z[2 * k + 1], ScalarOps{});
+}
+
 template <bool Fused>
 Kernels KernelsOf() {
     return Kernels{hwy::TargetName(HWY_TARGET), Fused ? Quotient::fused : Quotient::divide,
-                   Width(), &Trial<Fused>, &Recurrence<Fused>, &RotatedSum, &TrialSum<Fused>,
-                   &Divide, &Quotients<Fused>};
+                   Width(),          &Trial<Fused>,     &Recurrence<Fused>,
+                   &RotatedSum,      &TrialSum<Fused>,  &Divide,
+                   &Quotients<Fused>, &RunsOutCodes};
 }
 
 // The kernels with the table divided, and with it formed by the fused route

@@ -97,6 +97,10 @@ struct Kernels {
     // (width lanes) by this set's route: 2(2j + 1)/t[lane] at quot[j * width
     // + lane].  Any t: the fused route divides where its guard says so.
     void (*quotients)(const double *t, double *quot, std::int32_t entries);
+    // runs_out_code (bessel_common.hpp) of count arguments z (real and
+    // imaginary parts interleaved, as std::complex<double> arrays hold them)
+    // into code.
+    void (*runs_out_codes)(const double *z, std::size_t count, double *code);
 };
 
 // An upper bound of ln max |w_k| over the members w_1 .. w_{nstart-1} of

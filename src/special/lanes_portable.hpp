@@ -100,6 +100,35 @@ Mask<D> Ne(Vec<D> a, Vec<D> b) {
     return r;
 }
 template <class D>
+Mask<D> Eq(Vec<D> a, Vec<D> b) {
+    Mask<D> r;
+    for (std::size_t i = 0; i < kLanes; ++i) r.m[i] = a.v[i] == b.v[i];
+    return r;
+}
+template <class D>
+Mask<D> And(Mask<D> a, Mask<D> b) {
+    for (std::size_t i = 0; i < kLanes; ++i) a.m[i] = a.m[i] && b.m[i];
+    return a;
+}
+template <class D>
+Vec<D> Sqrt(Vec<D> a) {
+    for (std::size_t i = 0; i < kLanes; ++i) a.v[i] = std::sqrt(a.v[i]);
+    return a;
+}
+template <class D>
+Vec<D> Floor(Vec<D> a) {
+    for (std::size_t i = 0; i < kLanes; ++i) a.v[i] = std::floor(a.v[i]);
+    return a;
+}
+// The even elements of p into a, the odd ones into b.
+template <class D>
+void LoadInterleaved2(D, const double *p, Vec<D> &a, Vec<D> &b) {
+    for (std::size_t i = 0; i < kLanes; ++i) {
+        a.v[i] = p[2 * i];
+        b.v[i] = p[2 * i + 1];
+    }
+}
+template <class D>
 Vec<D> IfThenElse(Mask<D> m, Vec<D> yes, Vec<D> no) {
     for (std::size_t i = 0; i < kLanes; ++i) no.v[i] = m.m[i] ? yes.v[i] : no.v[i];
     return no;

@@ -1,6 +1,7 @@
 // The fast evaluation against the plain one: the same bits for every result
 // over the benchmark grid and random arguments (a NaN result must be NaN in
 // both; which NaN the hardware propagates is not part of the result).
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -9,6 +10,7 @@
 
 #include "special/bessel.hpp"
 #include "special/bessel_fast.hpp"
+#include "special/bessel_lanes.hpp"
 #include "support/bits.hpp"
 
 namespace {
@@ -107,9 +109,14 @@ namespace {
 // Whether the search runs out, decided mostly without cabs, against the
 // decision from cabs: the same answer and floor|z| at moduli within a few ulp
 // of every integer up to 2200 and of the boundary |z|^2 = floor|z| + 201, at
-// several angles (Pythagorean ones give integer moduli), and at random.
+// several angles (Pythagorean ones give integer moduli), and at random.  The
+// lanes' codes of the bracket (every instruction set, over all these
+// arguments and the ends of its range) are the scalar codes, bit for bit.
 TEST(BesselFast, RunOutDecisionWithoutTheModulus) {
-    auto check = [](cplx z) -> bool {
+    std::vector<double> parts;  // re, im, re, im, ...
+    auto check = [&parts](cplx z) -> bool {
+        parts.push_back(z.re);
+        parts.push_back(z.im);
         std::int32_t m0 = -1;
         const bool plain = sp::search_runs_out_plain(0, z, m0);
         for (std::int32_t n : {0, 1, m0, m0 + 1, -1}) {
@@ -143,6 +150,36 @@ TEST(BesselFast, RunOutDecisionWithoutTheModulus) {
     for (int k = 0; k < 100000; ++k) {
         const double r = std::pow(10.0, lg(gen)), a = angle(gen);
         check({r * std::cos(a), r * std::sin(a)});
+    }
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    for (double r : {1.0, 1e9, 0.0, 1e-320, 1e200, inf, nan})
+        for (double v : {std::nextafter(r, 0.0), r, std::nextafter(r, inf)}) {
+            parts.push_back(v);
+            parts.push_back(0.0);
+            parts.push_back(-v);
+            parts.push_back(v);
+        }
+    parts.push_back(3.0);  // an odd count: the kernel's tail
+    parts.push_back(-4.0);
+    const std::size_t count = parts.size() / 2;
+    std::vector<double> want(count);
+    for (std::size_t k = 0; k < count; ++k)
+        want[k] = sp::runs_out_code(parts[2 * k], parts[2 * k + 1], sp::ScalarOps{});
+    const sp::lanes::Kernels *sets[16];
+    const std::size_t n = sp::lanes::available(sets, 16);
+    for (std::size_t s = 0; s < n; ++s) {
+        std::vector<double> got(count);
+        sets[s]->runs_out_codes(parts.data(), count, got.data());
+        int reported = 0;
+        for (std::size_t k = 0; k < count && reported < 5; ++k) {
+            if (std::bit_cast<std::uint64_t>(got[k]) == std::bit_cast<std::uint64_t>(want[k]))
+                continue;
+            ++reported;
+            ADD_FAILURE() << sets[s]->target << ": z = " << velk::test::describe(parts[2 * k])
+                          << " " << velk::test::describe(parts[2 * k + 1]) << ": code "
+                          << velk::test::describe(got[k]) << " want "
+                          << velk::test::describe(want[k]);
+        }
     }
 }
 
