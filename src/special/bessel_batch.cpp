@@ -8,9 +8,9 @@
 //   flight.  Lanes take the arguments with Im z not 0 and floor|z| >= 1 and
 //   >= the order.  Where the start-index search makes no stop test (|z|^2 >
 //   floor|z| + 201) it is 200 plain trial steps, the same for every lane;
-//   where it does (|z| below about 14.7), it runs first, one argument at a
-//   time, by the scalar evaluation's own operations (searched_start), and the
-//   lanes start from its start index and seed.  The other arguments (|z|
+//   where it does (|z| below about 14.7), it runs first, by the scalar
+//   evaluation's own operations, four arguments side by side
+//   (searched_starts), and the lanes start from its start index and seed.  The other arguments (|z|
 //   below 1, real z, very large |z|, non-finite z) go to the scalar
 //   evaluation one by one.
 //   The arguments are taken in chunks of 1024.  A chunk's lane arguments are
@@ -93,7 +93,7 @@ struct LaneArg {
     unsigned char q1;      // 1 for Im z < 0, 3 for Im z > 0
     bool wide;             // |Im z| > |Re z|
     bool ray;              // narrow with r = -1: z = x(1 - i)
-    bool seeded;           // the search tested (searched_start): its seed beside
+    bool seeded;           // the search tested (searched_starts): its seed beside
 };
 static_assert(sizeof(LaneArg) <= 48);
 static_assert(kBesselStackMembers <= 0xffff);
@@ -106,36 +106,62 @@ struct Orders {
     bool negate;
 };
 
+// Whether an argument is the lanes': no (the scalar evaluation's), yes, or
+// once its search (which tests) has given its start index and seed.
+enum class Lanes { no, yes, after_search };
+
 // The argument goes into out first, part by part, and is read from there:
 // a copy assembled on the stack from its two parts and read back whole
-// would wait for both stores (a stall of some 5 ns per argument).
-bool lane_argument(std::uint32_t at, double re, double im, double code, std::int32_t top_order,
-                   LaneArg &out, cplx &seed) {
+// would wait for both stores (a stall of some 5 ns per argument).  For
+// after_search, out is all set but its start index.
+Lanes lane_argument(std::uint32_t at, double re, double im, double code, std::int32_t top_order,
+                    LaneArg &out) {
     out.z.re = re;
     out.z.im = im;
     const cplx &z = out.z;
-    if (!(z.im > 0.0 || z.im < 0.0)) return false;  // real z or NaN
+    if (!(z.im > 0.0 || z.im < 0.0)) return Lanes::no;  // real z or NaN
     // Where the search does not run out, search_runs_out leaves m0 = floor|z|
     // too, unless |z| is out of range.  Orders up to m0 take the same search
     // (it does not depend on the order there): the lanes need one for all.
-    std::int32_t m0 = -1, nstart;
+    std::int32_t m0 = -1;
     const bool seeded = !search_runs_out(top_order, z, code, m0);
-    if (m0 < 1 || m0 < top_order) return false;
-    if (!seeded)
-        nstart = m0 + 201;
-    else if (!searched_start(top_order, z, m0, nstart, seed))
-        return false;
-    if (nstart > kLaneMaxStart) return false;
+    if (m0 < 1 || m0 < top_order || m0 + 201 > kLaneMaxStart) return Lanes::no;
     const bool wide = std::fabs(z.im) > std::fabs(z.re);
     out.at = at;
-    out.nstart = static_cast<std::uint16_t>(nstart);
+    out.nstart = static_cast<std::uint16_t>(m0 + 201);  // where the search runs out
     out.seeded = seeded;
     out.wide = wide;
     out.r = wide ? z.re / z.im : z.im / z.re;
     out.t = wide ? z.im + z.re * out.r : z.re + z.im * out.r;
     out.q1 = z.im < 0.0 ? 1u : 3u;
     out.ray = !wide && out.r == -1.0;
-    return true;
+    return seeded ? Lanes::after_search : Lanes::yes;
+}
+
+// The searches of arguments whose search tests (lane_argument's
+// after_search), a few side by side: their start indices into them and
+// their seeds into seeds, the arguments into args, or those whose search
+// does not give one into rest (for the scalar evaluation).
+void search_then_lanes(std::span<LaneArg> searching, std::int32_t top_order, std::size_t from,
+                       std::vector<LaneArg> &args, cplx *seeds, std::vector<std::size_t> &rest) {
+    constexpr std::size_t side = kSearchesSideBySide;
+    for (std::size_t first = 0; first < searching.size(); first += side) {
+        const std::size_t count = std::min(side, searching.size() - first);
+        cplx z[side];
+        SearchedStart found[side];
+        for (std::size_t k = 0; k < count; ++k) z[k] = searching[first + k].z;
+        searched_starts(top_order, z, count, found);
+        for (std::size_t k = 0; k < count; ++k) {
+            LaneArg &a = searching[first + k];
+            if (!found[k].found || found[k].nstart > kLaneMaxStart) {
+                rest.push_back(from + a.at);
+                continue;
+            }
+            a.nstart = static_cast<std::uint16_t>(found[k].nstart);
+            seeds[a.at] = found[k].seed;
+            args.push_back(a);
+        }
+    }
 }
 
 // The first row of the work sequences that the lanes need not keep (see
@@ -469,8 +495,9 @@ void evaluate(std::span<const complex> z, const Orders &orders, Sink sink,
                                  ? orders.order[0]
                                  : orders.order[orders.count - 1];
     const std::size_t chunk = z.size() < kChunk ? z.size() : kChunk;
-    std::vector<LaneArg> args, sorted(chunk);
+    std::vector<LaneArg> args, sorted(chunk), searching;
     args.reserve(chunk);
+    searching.reserve(chunk);
     std::vector<cplx> seeds(chunk);
     std::vector<double> codes(chunk);
     std::vector<std::size_t> rest;
@@ -496,6 +523,7 @@ void evaluate(std::span<const complex> z, const Orders &orders, Sink sink,
     for (std::size_t from = 0; from < z.size(); from += chunk) {
         const std::size_t to = z.size() - from < chunk ? z.size() : from + chunk;
         args.clear();
+        searching.clear();
         rest.clear();
         std::int32_t kmax = 0;
         // The decisions of search_runs_out from the bracket of |z|, in lanes
@@ -507,13 +535,16 @@ void evaluate(std::span<const complex> z, const Orders &orders, Sink sink,
             // made it waits for them.
             LaneArg &a = args.emplace_back();
             const auto at = static_cast<std::uint32_t>(k - from);
-            if (lane_argument(at, z[k].real(), z[k].imag(), codes[at], top, a, seeds[at])) {
-                kmax = std::max(kmax, static_cast<std::int32_t>(a.nstart));
-            } else {
-                args.pop_back();
-                rest.push_back(k);
+            switch (lane_argument(at, z[k].real(), z[k].imag(), codes[at], top, a)) {
+                case Lanes::yes: kmax = std::max(kmax, static_cast<std::int32_t>(a.nstart)); break;
+                case Lanes::after_search: searching.push_back(a); args.pop_back(); break;
+                case Lanes::no: args.pop_back(); rest.push_back(k); break;
             }
         }
+        // A search's start index is at most m0 + 201, which lane_argument set.
+        for (const LaneArg &a : searching)
+            kmax = std::max(kmax, static_cast<std::int32_t>(a.nstart));
+        search_then_lanes(searching, top, from, args, seeds.data(), rest);
         const std::size_t rows = static_cast<std::size_t>(kmax) + 1;
         if (!args.empty() && rows > work.rows())
             work.obtain(std::min(std::max(rows, planned), kRowsMax), kernels.width);

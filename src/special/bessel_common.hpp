@@ -91,13 +91,19 @@ struct ScalarOps {
 // which decides most arguments without it.
 bool search_runs_out_plain(std::int32_t n, cplx z, std::int32_t &m0);
 
-// The search for order n at z where search_runs_out has said that it does
-// not run out: the scalar evaluation's own, from |z|, its stop test and all.
-// Gives m0 = floor|z|, the start index and the seed (the trial value at the
-// step that stopped it); false where the evaluation is not defined (|z| not
-// below kModulusLimit).  The batch evaluation takes it for the lanes'
-// arguments whose search tests.
-bool searched_start(std::int32_t n, const cplx &z, std::int32_t &m0, std::int32_t &nstart,
-                    cplx &seed);
+// The searches for order n at up to kSearchesSideBySide arguments z where
+// search_runs_out has said that they do not run out: the scalar
+// evaluation's own, from |z|, their stop tests and all, their plain steps
+// side by side.  Each gives m0 = floor|z|, the start index and the seed (the
+// trial value at the step that stopped it), or found false where the
+// evaluation is not defined (|z| not below kModulusLimit).  The batch
+// evaluation takes them for the lanes' arguments whose search tests.
+inline constexpr std::size_t kSearchesSideBySide = 4;
+struct SearchedStart {
+    bool found;
+    std::int32_t m0, nstart;
+    cplx seed;
+};
+void searched_starts(std::int32_t n, const cplx *z, std::size_t count, SearchedStart *out);
 
 }  // namespace velk::special

@@ -176,42 +176,62 @@ void run_out(std::int32_t m0, cplx z, Search &out, RayTable *table) {
     out.seed = {q.qr, q.qi};
 }
 
+// A search that tests, in three parts: begin (the trial value's start, the
+// steps up to i_S and the scale s there), the plain steps up to the first
+// one that can test (advance, one at a time: several searches may advance
+// side by side, their chains independent), and end (the rest of the plain
+// steps, then the tested ones).  p is set (plan) and does not run out.
+struct TestedSearch {
+    Plan p;
+    Trial q;
+    std::int32_t i;
+    double s;
+
+    void begin() {
+        q = Trial{1.0, 0.0, p.c.re, p.c.im};
+        for (i = 1; i < p.scale_step; ++i) q.step(p.c);
+        s = std::sqrt(2e10 * cabs(cplx{q.qr, q.qi} * cplx{q.pr, q.pi}));
+    }
+    bool plain() const { return i < p.testing; }
+    void advance() {
+        q.step(p.c);
+        ++i;
+    }
+    void end(Search &out) {
+        while (plain()) advance();
+        const double a = p.a, a2 = p.a * p.a;
+        const std::int32_t m0 = p.m0;
+        out.m0 = m0;
+        for (; i <= 200; ++i) {
+            const cplx q1{q.qr, q.qi};
+            q.step(p.c);
+            const cplx q2{q.qr, q.qi};
+            const double rho1 = cabs(cdiv(q2, q1));
+            const double rho2 = std::sqrt(static_cast<double>(m0 + i + 1) / a2 - 1.0) +
+                                static_cast<double>(m0 + i) / a;
+            const double rho = rho1 < rho2 ? rho1 : rho2;
+            if (cabs(q1) >= s * std::sqrt(rho / (rho * rho - 1.0))) {
+                out.nstart = m0 + i;
+                out.seed = q2;
+                return;
+            }
+        }
+        out.nstart = m0 + 201;
+        out.seed = {q.qr, q.qi};
+    }
+};
+
 // The search from |z| itself (plan), where search_runs_out has not found it
 // to run out; table as for search.
 bool search_from_modulus(std::int32_t n, cplx z, Search &out, RayTable *table) {
-    Plan p;
-    if (!plan(n, z, p)) return false;
-    if (p.runs_out()) {
-        run_out(p.m0, z, out, table);
+    TestedSearch t;
+    if (!plan(n, z, t.p)) return false;
+    if (t.p.runs_out()) {
+        run_out(t.p.m0, z, out, table);
         return true;
     }
-    const double a = p.a, a2 = p.a * p.a;
-    const std::int32_t m0 = p.m0;
-    const cplx c = p.c;
-    const std::int64_t scale_step = p.scale_step, testing = p.testing;
-    out.m0 = m0;
-
-    Trial q{1.0, 0.0, c.re, c.im};
-    std::int32_t i = 1;
-    for (; i < scale_step; ++i) q.step(c);
-    const double s = std::sqrt(2e10 * cabs(cplx{q.qr, q.qi} * cplx{q.pr, q.pi}));
-    for (; i < testing; ++i) q.step(c);
-    for (; i <= 200; ++i) {
-        const cplx q1{q.qr, q.qi};
-        q.step(c);
-        const cplx q2{q.qr, q.qi};
-        const double rho1 = cabs(cdiv(q2, q1));
-        const double rho2 = std::sqrt(static_cast<double>(m0 + i + 1) / a2 - 1.0) +
-                            static_cast<double>(m0 + i) / a;
-        const double rho = rho1 < rho2 ? rho1 : rho2;
-        if (cabs(q1) >= s * std::sqrt(rho / (rho * rho - 1.0))) {
-            out.nstart = m0 + i;
-            out.seed = q2;
-            return true;
-        }
-    }
-    out.nstart = m0 + 201;
-    out.seed = {q.qr, q.qi};
+    t.begin();
+    t.end(out);
     return true;
 }
 
@@ -594,14 +614,36 @@ bool search_runs_out(std::int32_t n, const cplx &z, std::int32_t &m0) {
     return search_runs_out(n, z, runs_out_code(z.re, z.im, ScalarOps{}), m0);
 }
 
-bool searched_start(std::int32_t n, const cplx &z, std::int32_t &m0, std::int32_t &nstart,
-                    cplx &seed) {
-    Search s;
-    if (!search_from_modulus(n, z, s, nullptr)) return false;
-    m0 = s.m0;
-    nstart = s.nstart;
-    seed = s.seed;
-    return true;
+void searched_starts(std::int32_t n, const cplx *z, std::size_t count, SearchedStart *out) {
+    TestedSearch t[kSearchesSideBySide];
+    Search found[kSearchesSideBySide];
+    bool tests[kSearchesSideBySide];
+    count = count < kSearchesSideBySide ? count : kSearchesSideBySide;
+    for (std::size_t k = 0; k < count; ++k) {
+        out[k].found = plan(n, z[k], t[k].p);
+        tests[k] = out[k].found && !t[k].p.runs_out();
+        if (tests[k])
+            t[k].begin();
+        else if (out[k].found)
+            run_out(t[k].p.m0, z[k], found[k], nullptr);
+    }
+    // Side by side while every search that tests has plain steps left.
+    auto all_plain = [&] {
+        bool any = false;
+        for (std::size_t k = 0; k < count; ++k) {
+            if (!tests[k]) continue;
+            if (!t[k].plain()) return false;
+            any = true;
+        }
+        return any;
+    };
+    while (all_plain())
+        for (std::size_t k = 0; k < count; ++k)
+            if (tests[k]) t[k].advance();
+    for (std::size_t k = 0; k < count; ++k) {
+        if (tests[k]) t[k].end(found[k]);
+        if (out[k].found) out[k] = {true, found[k].m0, found[k].nstart, found[k].seed};
+    }
 }
 
 }  // namespace velk::special
