@@ -10,9 +10,9 @@
 //   floor|z| + 201) it is 200 plain trial steps, the same for every lane;
 //   where it does (|z| below about 14.7), it runs first, by the scalar
 //   evaluation's own operations, four arguments side by side
-//   (searched_starts), and the lanes start from its start index and seed.  The other arguments (|z|
-//   below 1, real z, very large |z|, non-finite z) go to the scalar
-//   evaluation one by one.
+//   (searched_starts), and the lanes start from its start index and seed.
+//   The other arguments (|z| below 1, real z, very large |z|, non-finite z)
+//   go to the scalar evaluation one by one.
 //   The arguments are taken in chunks of 1024.  A chunk's lane arguments are
 //   sorted (a counting sort) by the sign of Im z, by whether they lie on the
 //   ray z = x(1 - i), and by start index, and taken in groups of the
@@ -31,10 +31,10 @@
 //     table that the previous group's recurrence makes on the side (or, for
 //     the first group, the trial steps);
 //   - on the ray, in a group whose searches ran out, the members from row
-//     cut = 12 sqrt(max |z|) + 8 up are not kept: they are far below the normaliser's sum (J_k(z) falls off fast
-//     with k there, the sum grows as e^{|Im z|}).  The recurrence bounds
-//     them instead (never below any part of them, not finite once one is
-//     not).  The scalar evaluation stops adding once every remaining term
+//     cut = 12 sqrt(max |z|) + 8 up are not kept: they are far below the
+//     normaliser's sum (J_k(z) falls off fast with k there, the sum grows
+//     as e^{|Im z|}).  The recurrence bounds them instead (never below any
+//     part of them, not finite once one is not).  The scalar evaluation stops adding once every remaining term
 //     is below a quarter of the spacing at both parts of the running sum,
 //     where each addition returns the sum unchanged; the lanes add the rows
 //     below the cut and check the same condition for the rows above it.  A
@@ -548,14 +548,14 @@ void evaluate(std::span<const complex> z, const Orders &orders, Sink sink,
         const std::size_t rows = static_cast<std::size_t>(kmax) + 1;
         if (!args.empty() && rows > work.rows())
             work.obtain(std::min(std::max(rows, planned), kRowsMax), kernels.width);
-        const Chunk places{from, seeds.data()};
+        const Chunk in_chunk{from, seeds.data()};
         if (!args.empty() && work.rows() == 0) {
-            for (const LaneArg &a : args) scalar(places.index(a));
+            for (const LaneArg &a : args) scalar(in_chunk.index(a));
         } else if (!args.empty()) {
             const std::span<LaneArg> in_order(sorted.data(), args.size());
             sort_lane_arguments(args, in_order, place);
-            run_lanes(std::span<const LaneArg>(in_order), places, orders, sink, scalar, kernels,
-                      work);
+            run_lanes(std::span<const LaneArg>(in_order), in_chunk, orders, sink, scalar,
+                      kernels, work);
         }
         for (std::size_t k : rest) scalar(k);
     }
