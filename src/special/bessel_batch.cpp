@@ -552,10 +552,16 @@ void evaluate(std::span<const complex> z, const Orders &orders, Sink sink,
         if (!args.empty() && work.rows() == 0) {
             for (const LaneArg &a : args) scalar(in_chunk.index(a));
         } else if (!args.empty()) {
-            const std::span<LaneArg> in_order(sorted.data(), args.size());
-            sort_lane_arguments(args, in_order, place);
-            run_lanes(std::span<const LaneArg>(in_order), in_chunk, orders, sink, scalar,
-                      kernels, work);
+            // Arrays in order of |z| (a sweep) come in order: no sort.
+            bool in_key_order = true;
+            for (std::size_t k = 1; k < args.size() && in_key_order; ++k)
+                in_key_order = sort_key(args[k - 1]) <= sort_key(args[k]);
+            std::span<const LaneArg> in_order(args);
+            if (!in_key_order) {
+                sort_lane_arguments(args, std::span(sorted.data(), args.size()), place);
+                in_order = std::span<const LaneArg>(sorted.data(), args.size());
+            }
+            run_lanes(in_order, in_chunk, orders, sink, scalar, kernels, work);
         }
         for (std::size_t k : rest) scalar(k);
     }
