@@ -71,8 +71,10 @@ inline double quarter_spacing(double s) {
 // the last trial value: what the batch evaluation does in lanes.  True, with
 // m0 = floor|z|, when it runs out.
 bool search_runs_out(std::int32_t n, const cplx &z, std::int32_t &m0);
-// The same, with runs_out_code(z) made beforehand (over an array, in lanes).
-bool search_runs_out(std::int32_t n, const cplx &z, double code, std::int32_t &m0);
+
+// The same from |z| = cabs(z) in every case: the reference of the one above,
+// which decides most arguments without it.
+bool search_runs_out_plain(std::int32_t n, cplx z, std::int32_t &m0);
 
 // The bracket of |z| from which search_runs_out decides (runs_out_code,
 // defined in runs_out_code-inl.h for this and the lanes' kernel), and its
@@ -87,9 +89,19 @@ struct ScalarOps {
     bool both(bool a, bool b) const { return a && b; }
     double select(bool m, double yes, double no) const { return m ? yes : no; }
 };
-// The same from |z| = cabs(z) in every case: the reference of the one above,
-// which decides most arguments without it.
-bool search_runs_out_plain(std::int32_t n, cplx z, std::int32_t &m0);
+
+// search_runs_out with runs_out_code(z) made beforehand (over an array, in
+// lanes).
+inline bool search_runs_out(std::int32_t n, const cplx &z, double code, std::int32_t &m0) {
+    if (n < 0) return false;
+    if (std::isnan(code)) return search_runs_out_plain(n, z, m0);  // no ordered test of a NaN
+    if (code >= 0.0) {
+        m0 = static_cast<std::int32_t>(code);
+        return n <= m0;
+    }
+    m0 = static_cast<std::int32_t>(-1.0 - code);
+    return false;
+}
 
 // The searches for order n at up to kSearchesSideBySide arguments z where
 // search_runs_out has said that they do not run out: the scalar

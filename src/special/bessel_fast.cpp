@@ -599,16 +599,6 @@ bool search_runs_out_plain(std::int32_t n, cplx z, std::int32_t &m0) {
 // Anything nearer takes the plain decision.  z by reference: a copy passed
 // in registers would be stored in halves and read back whole, a stall of
 // some 5 ns per call.
-bool search_runs_out(std::int32_t n, const cplx &z, double code, std::int32_t &m0) {
-    if (n < 0) return false;
-    if (std::isnan(code)) return search_runs_out_plain(n, z, m0);  // no ordered test of a NaN
-    if (code >= 0.0) {
-        m0 = static_cast<std::int32_t>(code);
-        return n <= m0;
-    }
-    m0 = static_cast<std::int32_t>(-1.0 - code);
-    return false;
-}
 
 bool search_runs_out(std::int32_t n, const cplx &z, std::int32_t &m0) {
     return search_runs_out(n, z, runs_out_code(z.re, z.im, ScalarOps{}), m0);
