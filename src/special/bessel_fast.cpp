@@ -595,11 +595,10 @@ bool search_runs_out_plain(std::int32_t n, cplx z, std::int32_t &m0) {
 // 2^-46).  Where both ends have the same floor, that is m0.  The search runs
 // out when the quotient (m0 + 201)/a2, a2 = fl(|z|^2), rounds below 1: so it
 // does when lo^2 >= m0 + 201 (then a2 exceeds m0 + 201 by some 2^-48 of it),
-// and it does not when hi^2 <= m0 + 201 (runs_out_code, bessel_common.hpp).
-// Anything nearer takes the plain decision.  z by reference: a copy passed
-// in registers would be stored in halves and read back whole, a stall of
-// some 5 ns per call.
-
+// and it does not when hi^2 <= m0 + 201 (runs_out_code-inl.h).  Anything
+// nearer takes the plain decision.  z by reference: a copy passed in
+// registers would be stored in halves and read back whole, a stall of some
+// 5 ns per call.
 bool search_runs_out(std::int32_t n, const cplx &z, std::int32_t &m0) {
     return search_runs_out(n, z, runs_out_code(z.re, z.im, ScalarOps{}), m0);
 }

@@ -837,10 +837,16 @@ void RunsOutCodes(const double *z, std::size_t count, double *code) {
 
 template <bool Fused>
 Kernels KernelsOf() {
-    return Kernels{hwy::TargetName(HWY_TARGET), Fused ? Quotient::fused : Quotient::divide,
-                   Width(),          &Trial<Fused>,     &Recurrence<Fused>,
-                   &RotatedSum,      &TrialSum<Fused>,  &Divide,
-                   &Quotients<Fused>, &RunsOutCodes};
+    return Kernels{hwy::TargetName(HWY_TARGET),
+                   Fused ? Quotient::fused : Quotient::divide,
+                   Width(),
+                   &Trial<Fused>,
+                   &Recurrence<Fused>,
+                   &RotatedSum,
+                   &TrialSum<Fused>,
+                   &Divide,
+                   &Quotients<Fused>,
+                   &RunsOutCodes};
 }
 
 // The kernels with the table divided, and with it formed by the fused route
