@@ -525,7 +525,6 @@ void evaluate(std::span<const complex> z, const Orders &orders, Sink sink,
         args.clear();
         searching.clear();
         rest.clear();
-        std::int32_t kmax = 0;
         // The decisions of search_runs_out from the bracket of |z|, in lanes
         // (a std::complex<double> array is an array of its parts).
         kernels.runs_out_codes(reinterpret_cast<const double *>(z.data() + from), to - from,
@@ -536,15 +535,14 @@ void evaluate(std::span<const complex> z, const Orders &orders, Sink sink,
             LaneArg &a = args.emplace_back();
             const auto at = static_cast<std::uint32_t>(k - from);
             switch (lane_argument(at, z[k].real(), z[k].imag(), codes[at], top, a)) {
-                case Lanes::yes: kmax = std::max(kmax, static_cast<std::int32_t>(a.nstart)); break;
+                case Lanes::yes: break;
                 case Lanes::after_search: searching.push_back(a); args.pop_back(); break;
                 case Lanes::no: args.pop_back(); rest.push_back(k); break;
             }
         }
-        // A search's start index is at most m0 + 201, which lane_argument set.
-        for (const LaneArg &a : searching)
-            kmax = std::max(kmax, static_cast<std::int32_t>(a.nstart));
         search_then_lanes(searching, top, from, args, seeds.data(), rest);
+        std::int32_t kmax = 0;
+        for (const LaneArg &a : args) kmax = std::max(kmax, static_cast<std::int32_t>(a.nstart));
         const std::size_t rows = static_cast<std::size_t>(kmax) + 1;
         if (!args.empty() && rows > work.rows())
             work.obtain(std::min(std::max(rows, planned), kRowsMax), kernels.width);

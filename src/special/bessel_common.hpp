@@ -106,14 +106,14 @@ inline bool search_runs_out(std::int32_t n, const cplx &z, double code, std::int
 // The searches for order n at up to kSearchesSideBySide arguments z where
 // search_runs_out has said that they do not run out: the scalar
 // evaluation's own, from |z|, their stop tests and all, their plain steps
-// side by side.  Each gives m0 = floor|z|, the start index and the seed (the
-// trial value at the step that stopped it), or found false where the
-// evaluation is not defined (|z| not below kModulusLimit).  The batch
+// side by side.  Each gives the start index and the seed (the trial value
+// at the step that stopped it), or found false where the evaluation is not
+// defined (|z| not below kModulusLimit).  The batch
 // evaluation takes them for the lanes' arguments whose search tests.
 inline constexpr std::size_t kSearchesSideBySide = 4;
 struct SearchedStart {
     bool found;
-    std::int32_t m0, nstart;
+    std::int32_t nstart;
     cplx seed;
 };
 void searched_starts(std::int32_t n, const cplx *z, std::size_t count, SearchedStart *out);

@@ -631,7 +631,7 @@ void searched_starts(std::int32_t n, const cplx *z, std::size_t count, SearchedS
             if (tests[k]) t[k].advance();
     for (std::size_t k = 0; k < count; ++k) {
         if (tests[k]) t[k].end(found[k]);
-        if (out[k].found) out[k] = {true, found[k].m0, found[k].nstart, found[k].seed};
+        if (out[k].found) out[k] = {true, found[k].nstart, found[k].seed};
     }
 }
 
