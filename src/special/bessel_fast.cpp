@@ -461,10 +461,10 @@ bool kernel(cplx z, cplx e, std::int32_t nstart, cplx seed, const std::int32_t *
     return true;
 }
 
-// J_1 and J_0 at two arguments whose searches both run out and whose
-// divisors share their branch: the two trial recurrences and then the two
-// backward recurrences advance side by side, each step of one independent of
-// the other's.  Sequences of up to half the stack buffer each.
+// J_1 and J_0 at two arguments, from their searches' start indices and
+// seeds, whose divisors share their branch: the two backward recurrences
+// advance side by side, each step of one independent of the other's.
+// Sequences of up to half the stack buffer each.
 template <bool Wide>
 void paired_kernel(const cplx (&z)[2], const cplx (&e)[2], const std::int32_t (&nstart)[2],
                    const cplx (&seed)[2], const RayTable (&table)[2], BesselPair (&out)[2]) {
@@ -516,11 +516,13 @@ complex besselj(std::int32_t n, complex z) {
     return (n & 1) != 0 ? complex{-j.re, -j.im} : to_std(j);
 }
 
-BesselPair besselj10(complex z) {
-    const cplx e = special::normaliser_exp(from_std(z));
-    special::Search s;
-    special::RayTable table;
-    if (!special::search(0, from_std(z), s, &table)) return {to_std(kNaN), to_std(kNaN)};
+namespace {
+
+// J_1 and J_0 at z from its search s (found: false where it failed) and the
+// table it made, with e = normaliser_exp(z).
+BesselPair pair_after_search(complex z, cplx e, bool found, const special::Search &s,
+                             const special::RayTable &table) {
+    if (!found) return {to_std(kNaN), to_std(kNaN)};
     if (s.m0 < 1) return {besselj(1, z), besselj(0, z)};
     // nstart >= m0 + 1 >= 2: both orders lie inside the sequence.
     const std::int32_t orders[2] = {1, 0};
@@ -530,6 +532,16 @@ BesselPair besselj10(complex z) {
     return {to_std(out[0]), to_std(out[1])};
 }
 
+}  // namespace
+
+BesselPair besselj10(complex z) {
+    const cplx e = special::normaliser_exp(from_std(z));
+    special::Search s;
+    special::RayTable table;
+    const bool found = special::search(0, from_std(z), s, &table);
+    return pair_after_search(z, e, found, s, table);
+}
+
 void besselj10(const complex (&zs)[2], BesselPair (&out)[2]) {
     using special::search_runs_out, special::is_wide, special::kBesselStackMembers;
     const cplx z[2] = {from_std(zs[0]), from_std(zs[1])};
@@ -537,17 +549,37 @@ void besselj10(const complex (&zs)[2], BesselPair (&out)[2]) {
     const bool paired = search_runs_out(0, z[0], m0[0]) && search_runs_out(0, z[1], m0[1]) &&
                         m0[0] >= 1 && m0[1] >= 1 && m0[0] + 201 < kBesselStackMembers / 2 &&
                         m0[1] + 201 < kBesselStackMembers / 2 && is_wide(z[0]) == is_wide(z[1]);
+    const cplx e[2] = {special::normaliser_exp(z[0]), special::normaliser_exp(z[1])};
+    special::RayTable table[2];
+    auto recurrences = [&](const std::int32_t (&nstart)[2], const cplx (&seed)[2]) {
+        if (is_wide(z[0]))
+            special::paired_kernel<true>(z, e, nstart, seed, table, out);
+        else
+            special::paired_kernel<false>(z, e, nstart, seed, table, out);
+    };
     if (!paired) {
-        out[0] = besselj10(zs[0]);
-        out[1] = besselj10(zs[1]);
+        // A search that tests: each search on its own, then the two
+        // recurrences side by side where both sequences fit half the stack
+        // storage and their divisors share the branch.
+        special::Search s[2];
+        const bool found[2] = {special::search(0, z[0], s[0], &table[0]),
+                               special::search(0, z[1], s[1], &table[1])};
+        auto fits = [&](int k) {
+            return found[k] && s[k].m0 >= 1 && s[k].nstart < kBesselStackMembers / 2;
+        };
+        if (fits(0) && fits(1) && is_wide(z[0]) == is_wide(z[1])) {
+            recurrences({s[0].nstart, s[1].nstart}, {s[0].seed, s[1].seed});
+            return;
+        }
+        for (int k = 0; k < 2; ++k)
+            out[k] = pair_after_search(zs[k], e[k], found[k], s[k], table[k]);
         return;
     }
-    const cplx e[2] = {special::normaliser_exp(z[0]), special::normaliser_exp(z[1])};
+    // Both searches run out: their 200 trial steps side by side as well.
     const std::int32_t nstart[2] = {m0[0] + 201, m0[1] + 201};
     // The trial coefficients 2(m0 + 1)/z, as the search forms them.
     const cplx c[2] = {cdiv({2.0 * static_cast<double>(m0[0] + 1), 0.0}, z[0]),
                        cdiv({2.0 * static_cast<double>(m0[1] + 1), 0.0}, z[1])};
-    special::RayTable table[2];
     special::TableMaker maker0(&table[0], z[0], nstart[0]), maker1(&table[1], z[1], nstart[1]);
     special::Trial q0{1.0, 0.0, c[0].re, c[0].im}, q1{1.0, 0.0, c[1].re, c[1].im};
     for (std::int32_t i = 1; i <= 200; ++i) {
@@ -558,11 +590,7 @@ void besselj10(const complex (&zs)[2], BesselPair (&out)[2]) {
     }
     maker0.finish();
     maker1.finish();
-    const cplx seed[2] = {{q0.qr, q0.qi}, {q1.qr, q1.qi}};
-    if (is_wide(z[0]))
-        special::paired_kernel<true>(z, e, nstart, seed, table, out);
-    else
-        special::paired_kernel<false>(z, e, nstart, seed, table, out);
+    recurrences(nstart, {{q0.qr, q0.qi}, {q1.qr, q1.qi}});
 }
 
 complex normbesselj(std::int32_t n, complex z, std::int32_t nstart, complex seed) {

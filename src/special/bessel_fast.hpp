@@ -11,7 +11,9 @@
 namespace velk {
 
 // besselj10 at two arguments: out[k] = besselj10(z[k]).  Where both searches
-// run out (|z|^2 > floor|z| + 201) the two evaluations advance side by side.
+// run out (|z|^2 > floor|z| + 201) the two evaluations advance side by side;
+// where one tests, the searches run one after the other and the two
+// recurrences side by side.
 void besselj10(const complex (&z)[2], BesselPair (&out)[2]);
 
 }  // namespace velk

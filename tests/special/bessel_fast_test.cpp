@@ -208,6 +208,32 @@ TEST(BesselFast, SideBySidePairs) {
     }
 }
 
+// Pairs in which a search tests (|z| below about 14.7): the searches one
+// after the other, the recurrences side by side where both fit half the
+// stack storage and share the divisor's branch, else each on its own.
+TEST(BesselFast, SideBySideWhereASearchTests) {
+    const double pi = 3.141592653589793;
+    auto at = [](double r, double angle) { return cplx{r * std::cos(angle), r * std::sin(angle)}; };
+    const struct {
+        double r0, a0, r1, a1;
+        const char *what;
+    } cases[] = {
+        {16.23, -pi / 4, 13.24, -pi / 4, "runs out, tests (a section of the duct benchmark)"},
+        {13.24, -pi / 4, 16.23, -pi / 4, "tests, runs out"},
+        {3.0, -pi / 4, 7.5, -pi / 4, "both test"},
+        {5.0, -pi / 4, 900.0, -pi / 4, "tests, runs out with its table (nstart 1101)"},
+        {5.0, -pi / 4, 1000.0, -pi / 4, "nstart 1201, past half the stack storage: alone"},
+        {0.5, -pi / 4, 20.0, -pi / 4, "floor|z| = 0: each order on its own"},
+        {9.0, 0.3, 11.0, 1.2, "narrow and wide divisors: alone"},
+        {9.0, 1.2, 11.0, 2.0, "both wide"},
+        {12.0, -2.9, 30.0, 0.1, "both narrow, off the ray"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        expect_side_by_side({at(c.r0, c.a0), at(c.r1, c.a1)});
+    }
+}
+
 }  // namespace
 
 // The exact duct ray, Im z = -Re z, where the recurrence takes its quotients
