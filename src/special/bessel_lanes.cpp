@@ -20,15 +20,16 @@
 // The ray's quotients by fused multiply-add
 // ----------------------------------------
 // Every entry of the ray's quotient table (below) is a correctly rounded
-// quotient a/t, a = 2m with m odd, t = sqrt(2)|z| > 0.  On processors whose
-// divider is the slower unit for these kernels (Intel's, where a 512-bit
-// division occupies it twice as long as on AMD's Zen 4; docs/performance.md)
-// an entry may be formed instead by operations that multiply and add with a
-// single rounding, on the instruction sets that have them (AVX2 and AVX-512;
-// Highway's MulAdd on SSE4 and below is a product and a sum, two roundings,
-// and is not used).  RN is rounding to the nearest double (ties to even, the
-// only mode the library runs in), u = 2^-53, ulp(x) the spacing of doubles
-// in the binade of x, "fused" one rounding of the exact a b + c:
+// quotient a/t, a = 2m with m odd, t = sqrt(2)|z| > 0.  For a processor
+// whose divider is the slower unit for these kernels, an entry may be formed
+// instead by operations that multiply and add with a single rounding, on the
+// instruction sets that have them (AVX2 and AVX-512; Highway's MulAdd on
+// SSE4 and below is a product and a sum, two roundings, and is not used).
+// VELK_QUOTIENT=fused takes that route; none of the processors measured
+// prefers it (see preferred_quotient).  RN is rounding to the nearest
+// double (ties to even, the only mode the library runs in), u = 2^-53,
+// ulp(x) the spacing of doubles in the binade of x, "fused" one rounding of
+// the exact a b + c:
 //
 //   once per lane:   y  = RN(1/t)                 a division
 //                    e  = RN(1 - t y)             fused; exact (step 2)
@@ -140,10 +141,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
-
-#if defined(VELK_HAVE_HWY) && (defined(__x86_64__) || defined(__i386__))
-#include <cpuid.h>
-#endif
 
 #if defined(VELK_HAVE_HWY)
 #define HWY_COMPILE_ALL_ATTAINABLE
@@ -898,23 +895,14 @@ bool members_below_half_range(const Group &g, std::size_t width) {
     return member_log_bound(g, width) < 700.0;  // NaN is not
 }
 
-// Intel's processors: the fused route; any other: the division.  On the
-// Xeons of Intel's tables (Ice Lake and Sapphire Rapids) a 512-bit division
-// occupies the divider 16 cycles, twice Zen 4's 10, and the recurrence on
-// the ray waits for it; Intel's desktop cores without AVX-512 divide at the
-// same rate per double.  On Zen 4 the multiply pipes that the fused route
-// would load are as busy as the divider already, and the route is slower
-// (docs/performance.md).  Either route gives the same bits.
-Quotient preferred_quotient() {
-#if defined(VELK_HAVE_HWY) && (defined(__x86_64__) || defined(__i386__))
-    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    // The vendor string, "GenuineIntel", in ebx, edx, ecx.
-    if (__get_cpuid(0, &eax, &ebx, &ecx, &edx) != 0 && ebx == 0x756e6547u &&
-        edx == 0x49656e69u && ecx == 0x6c65746eu)
-        return Quotient::fused;
-#endif
-    return Quotient::divide;
-}
+// The division on every processor.  Measured with both routes over the
+// arrays (docs/performance.md): on AMD's Zen 4 the fused route is 2 to 5 %
+// slower, its products loading the multiply pipes that are as busy as the
+// divider; on Intel's Xeon of family 6, model 207 (Raptor Cove cores) the
+// two are equal with AVX-512 and the fused route is about 5 % slower with
+// AVX2, the ports that its operations take being the recurrence's bound
+// there, not the divider.  Either route gives the same bits.
+Quotient preferred_quotient() { return Quotient::divide; }
 
 Quotient quotient_route() {
     const char *forced = std::getenv("VELK_QUOTIENT");

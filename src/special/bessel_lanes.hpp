@@ -131,9 +131,9 @@ std::size_t available(const Kernels **out, std::size_t capacity);
 // The one of them whose target is `target` (any case) with that route;
 // nullptr if none is or target is null.
 const Kernels *named(const char *target, Quotient quotient);
-// The route this processor prefers (the fused one on Intel's processors,
-// see bessel_lanes.cpp), and the one that best() takes where its set has it:
-// VELK_QUOTIENT's, else the preferred.
+// The route this processor prefers (the division on every processor
+// measured, see bessel_lanes.cpp), and the one that best() takes where its
+// set has it: VELK_QUOTIENT's, else the preferred.
 Quotient preferred_quotient();
 Quotient quotient_route();
 const char *quotient_name(Quotient q);  // "divide" or "fused"
