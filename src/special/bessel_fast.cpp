@@ -545,10 +545,15 @@ BesselPair besselj10(complex z) {
 void besselj10(const complex (&zs)[2], BesselPair (&out)[2]) {
     using special::search_runs_out, special::is_wide, special::kBesselStackMembers;
     const cplx z[2] = {from_std(zs[0]), from_std(zs[1])};
+    // Two sequences side by side: each with both orders inside (floor|z| >=
+    // 1) and within half the stack storage, their divisors of one branch.
+    auto fits = [](std::int32_t m0, std::int32_t nstart) {
+        return m0 >= 1 && nstart < kBesselStackMembers / 2;
+    };
+    const bool same_branch = is_wide(z[0]) == is_wide(z[1]);
     std::int32_t m0[2];
     const bool paired = search_runs_out(0, z[0], m0[0]) && search_runs_out(0, z[1], m0[1]) &&
-                        m0[0] >= 1 && m0[1] >= 1 && m0[0] + 201 < kBesselStackMembers / 2 &&
-                        m0[1] + 201 < kBesselStackMembers / 2 && is_wide(z[0]) == is_wide(z[1]);
+                        fits(m0[0], m0[0] + 201) && fits(m0[1], m0[1] + 201) && same_branch;
     const cplx e[2] = {special::normaliser_exp(z[0]), special::normaliser_exp(z[1])};
     special::RayTable table[2];
     auto recurrences = [&](const std::int32_t (&nstart)[2], const cplx (&seed)[2]) {
@@ -558,16 +563,13 @@ void besselj10(const complex (&zs)[2], BesselPair (&out)[2]) {
             special::paired_kernel<false>(z, e, nstart, seed, table, out);
     };
     if (!paired) {
-        // A search that tests: each search on its own, then the two
-        // recurrences side by side where both sequences fit half the stack
-        // storage and their divisors share the branch.
+        // A search that tests (or sequences that do not fit): each search on
+        // its own, then the two recurrences side by side where they fit.
         special::Search s[2];
         const bool found[2] = {special::search(0, z[0], s[0], &table[0]),
                                special::search(0, z[1], s[1], &table[1])};
-        auto fits = [&](int k) {
-            return found[k] && s[k].m0 >= 1 && s[k].nstart < kBesselStackMembers / 2;
-        };
-        if (fits(0) && fits(1) && is_wide(z[0]) == is_wide(z[1])) {
+        if (found[0] && found[1] && fits(s[0].m0, s[0].nstart) && fits(s[1].m0, s[1].nstart) &&
+            same_branch) {
             recurrences({s[0].nstart, s[1].nstart}, {s[0].seed, s[1].seed});
             return;
         }
