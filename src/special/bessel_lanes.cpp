@@ -463,6 +463,47 @@ struct Back {
 
 // On the ray: both parts of 2k/z are q_k (see the table above), and the step is
 // ((q ar - q ai) - br, (q ai + q ar) - bi) with two products.
+//
+// RayStepOver is the step that writes w_{k-1} over w_{k+1}: a holds w_k, b
+// holds w_{k+1} and then w_{k-1}.  Two of them with a and b exchanged make a
+// turn of the loop in which no member moves between registers (one step at a
+// time, the compiler moves every member of the state once a step: twelve of
+// some sixty instructions, where a core that runs few instructions a cycle
+// waits for its instructions rather than for the chain).
+// Of the turn's two k one is odd, its own odd part (e = 0): its quotient is
+// the table's entry, which the product by 2^0 = 1 returns unchanged.
+template <bool Store, bool OddK>
+HWY_INLINE void RayStepOver(const Group &g, std::int32_t k, const double (&pow2)[12],
+                            const V (&ar)[kUnroll], const V (&ai)[kUnroll], V (&br)[kUnroll],
+                            V (&bi)[kUnroll], V (&bound)[kUnroll], double *w_re, double *w_im) {
+    const D d;
+    const std::size_t n = hn::Lanes(d), width = n * kUnroll;
+    std::int32_t m = k;
+    V vs;
+    if constexpr (!OddK) {
+        const int e = std::countr_zero(static_cast<std::uint32_t>(k));
+        m = k >> e;
+        vs = hn::Set(d, pow2[e]);
+    }
+    const double *row = g.quot + static_cast<std::size_t>((m - 1) / 2) * width;
+    VELK_EACH_VECTOR for (std::size_t u = 0; u < kUnroll; ++u) {
+        V q = hn::LoadU(d, row + u * n);
+        if constexpr (!OddK) q = vs * q;
+        const V a = q * ar[u], b = q * ai[u];
+        const V nr = (a - b) - br[u];
+        const V ni = (b + a) - bi[u];
+        if constexpr (Store) {
+            const std::size_t at = static_cast<std::size_t>(k - 1) * width + u * n;
+            hn::StoreU(nr, d, w_re + at);
+            hn::StoreU(ni, d, w_im + at);
+        } else {
+            bound[u] = Bounded(bound[u], nr, ni);
+        }
+        br[u] = nr;
+        bi[u] = ni;
+    }
+}
+
 template <bool Masked, bool Store, bool Fused, bool FromMemory = false>
 HWY_INLINE void RaySteps(const Group &g, std::int32_t from, std::int32_t to, State &s,
                          double *w_re, double *w_im, const Divisors<Fused> &next,
@@ -472,7 +513,31 @@ HWY_INLINE void RaySteps(const Group &g, std::int32_t from, std::int32_t to, Sta
     const std::size_t n = hn::Lanes(d), width = n * kUnroll;
     // 2^e for e = 0 .. 11 (k < 2304); 2^0 hidden (see Opaque).
     const double pow2[12] = {Opaque(1.0), 2.0, 4.0, 8.0, 16.0, 32.0, 64.0, 128.0, 256.0, 512.0, 1024.0, 2048.0};
-    for (std::int32_t k = from; k >= to; --k) {
+    // The steps divide for nothing of their own: an entry of the next
+    // group's table at every even k, a pace the divider keeps up with and the
+    // branch predictor foresees.  Recurrence makes what is left.
+    auto entry = [&] {
+        if (g.next_quot != nullptr && side < g.next_entries) TableEntry(next, g.next_quot, side++);
+    };
+    std::int32_t k = from;
+    if constexpr (!Masked && !FromMemory) {
+        // Two steps a turn (see RayStepOver); a last single step below.
+        auto turns = [&]<bool FirstOdd>() {
+            for (; k - 1 >= to; k -= 2) {
+                RayStepOver<Store, FirstOdd>(g, k, pow2, s.ar, s.ai, s.br, s.bi, s.bound, w_re,
+                                             w_im);
+                if constexpr (!FirstOdd) entry();
+                RayStepOver<Store, !FirstOdd>(g, k - 1, pow2, s.br, s.bi, s.ar, s.ai, s.bound, w_re,
+                                              w_im);
+                if constexpr (FirstOdd) entry();
+            }
+        };
+        if (k & 1)
+            turns.template operator()<true>();
+        else
+            turns.template operator()<false>();
+    }
+    for (; k >= to; --k) {
         const int e = std::countr_zero(static_cast<std::uint32_t>(k));  // k = m 2^e, m odd
         const std::int32_t m = k >> e;
         const V vs = hn::Set(d, pow2[e]);
@@ -495,11 +560,7 @@ HWY_INLINE void RaySteps(const Group &g, std::int32_t from, std::int32_t to, Sta
                                        w_im);
             }
         }
-        // The steps divide for nothing of their own: an entry of the next
-        // group's table at every even k, a pace the divider keeps up with
-        // and the branch predictor foresees.  Recurrence makes what is left.
-        if (g.next_quot != nullptr && (k & 1) == 0 && side < g.next_entries)
-            TableEntry(next, g.next_quot, side++);
+        if ((k & 1) == 0) entry();
     }
 }
 
