@@ -22,7 +22,11 @@
 //     sure of.  Where the search runs out, its 200 trial steps (a chain of
 //     sums that leaves the divider idle) make the table of 2m/t for the odd
 //     m below nstart, and the recurrence divides no more: one division for
-//     every two steps, made ahead, instead of two in every step.
+//     every two steps, made ahead, instead of two in every step.  In blocks
+//     of eight steps from a multiple of eight, e and m of seven of the steps
+//     are known ahead, and their entries are read at fixed places; the step
+//     spends its instructions on its chain (a machine that runs few
+//     instructions a cycle runs out of them before the chain's latency).
 //   - The powers of +-i in the normaliser are exact rotations (swap and sign).
 //   - The normaliser's sum stops adding once every remaining term is below a
 //     quarter of the spacing of doubles at both running parts: each such
@@ -45,6 +49,7 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <utility>
 
 namespace velk::special {
 namespace {
@@ -359,6 +364,33 @@ struct Recurrence {
             dr = Wide ? (twok * r + 0.0) / t : (twok + 0.0 * r) / t;
             di = Wide ? (0.0 * r - twok) / t : (0.0 - twok * r) / t;
         }
+        advance<Record>(k, dr, di);
+    }
+
+    // Step k - J of a block of eight from k = 8b, the bound not recorded.
+    // With the ray's table the odd part of k - J and its power of two are
+    // known for J > 0: k - 1, k - 3, k - 5, k - 7 are odd, k - 2 and k - 6
+    // twice an odd m, k - 4 four times one, so their entries lie at fixed
+    // places below k/2, k/4 and k/8; only k itself looks for its power of two.
+    template <int J, bool Table>
+    void block_step(std::int32_t k) {
+        if constexpr (J == 0 || Wide || !Table) {
+            step<false>(k - J);
+        } else {
+            // k - J = 2^e m, m odd, at entry (m - 1)/2 = k/2^(e+1) - below:
+            // e = 0 for odd J, 1 for J = 2 and 6, 2 for J = 4.
+            constexpr int shift = J % 2 == 1 ? 1 : J % 4 == 2 ? 2 : 3;
+            constexpr int below = J % 2 == 1 ? (J + 1) / 2 : J % 4 == 2 ? (J + 2) / 4 : 1;
+            double q = quot[(k >> shift) - below];
+            if constexpr (shift == 2) q = 2.0 * q;
+            if constexpr (shift == 3) q = 4.0 * q;
+            advance<false>(k - J, q, q);
+        }
+    }
+
+    // The step from k with the quotient 2k/z = (dr, di).
+    template <bool Record = true>
+    void advance(std::int32_t k, double dr, double di) {
         const double nr = (dr * ar - di * ai) - br;
         const double ni = (dr * ai + di * ar) - bi;
         w[k - 1] = {nr, ni};
@@ -382,23 +414,32 @@ void start_sequence(Member *w, double *tail, std::int32_t nstart, cplx seed) {
     tail[(nstart - 1) >> 3] = bound_of(last.re, last.im);
 }
 
+// Blocks of eight members, 8b + 7 down to 8b, from k = 8b while k >= 8: of
+// one recurrence, or of several side by side step by step; the bound of
+// slot b once a block.  Table: each takes its quotients from the ray's table.
+template <int J, bool Table, class... R>
+void block_steps(std::int32_t k, R &...rec) {
+    (rec.template block_step<J, Table>(k), ...);
+}
+template <bool Table, class... R>
+void blocks(std::int32_t &k, R &...rec) {
+    for (; k >= 8; k -= 8) {
+        [&]<int... J>(std::integer_sequence<int, J...>) {
+            (block_steps<J, Table>(k, rec...), ...);
+        }(std::make_integer_sequence<int, 8>{});
+        ((rec.tail[(k - 8) >> 3] = rec.bound.value()), ...);
+    }
+}
+
 template <bool Wide>
 void recurrence(Member *w, double *tail, std::int32_t nstart, cplx z, const double *quot) {
     Recurrence<Wide> rec(w, tail, nstart, z, quot);
     std::int32_t k = nstart - 1;
     for (; k >= 1 && (k & 7) != 0; --k) rec.step(k);
-    // Blocks of eight members, 8b + 7 down to 8b; the bound of slot b once.
-    for (; k >= 8; k -= 8) {
-        rec.template step<false>(k);
-        rec.template step<false>(k - 1);
-        rec.template step<false>(k - 2);
-        rec.template step<false>(k - 3);
-        rec.template step<false>(k - 4);
-        rec.template step<false>(k - 5);
-        rec.template step<false>(k - 6);
-        rec.template step<false>(k - 7);
-        tail[(k - 8) >> 3] = rec.bound.value();
-    }
+    if (!Wide && quot != nullptr)
+        blocks<true>(k, rec);
+    else
+        blocks<false>(k, rec);
 }
 
 // N by the sign of Im z, and w_n / N for each order; e = normaliser_exp(z),
@@ -481,10 +522,14 @@ void paired_kernel(const cplx (&z)[2], const cplx (&e)[2], const std::int32_t (&
     std::int32_t k = nstart[0] - 1;
     for (; k >= nstart[1]; --k) a.step(k);
     for (k = nstart[1] - 1; k >= nstart[0]; --k) b.step(k);
-    for (k = (nstart[0] < nstart[1] ? nstart[0] : nstart[1]) - 1; k >= 1; --k) {
+    for (k = (nstart[0] < nstart[1] ? nstart[0] : nstart[1]) - 1; k >= 1 && (k & 7) != 0; --k) {
         a.step(k);
         b.step(k);
     }
+    if (!Wide && a.quot != nullptr && b.quot != nullptr)
+        blocks<true>(k, a, b);
+    else
+        blocks<false>(k, a, b);
     const std::int32_t orders[2] = {1, 0};
     for (int s = 0; s < 2; ++s) {
         cplx j[2];
