@@ -113,10 +113,10 @@ int main(int argc, char **argv) {
                     ? " (forced by VELK_LANES)"
                     : " (VELK_LANES names no set this processor runs: the best)");
     std::printf("  quotients on the ray: %s%s\n", lanes::quotient_name(set.quotient),
-                set.quotient != lanes::quotient_route()
+                set.quotient != lanes::quotient_route(set.target)
                     ? " (the lanes have no fused route)"
                 : forced_route != nullptr && *forced_route != '\0' &&
-                        lanes::quotient_route() != lanes::preferred_quotient()
+                        lanes::quotient_route(set.target) != lanes::preferred_quotient(set.target)
                     ? " (forced by VELK_QUOTIENT)"
                     : " (this processor's choice)");
     auto amos = [](const char *name) {

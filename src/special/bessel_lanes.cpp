@@ -25,8 +25,8 @@
 // instead by operations that multiply and add with a single rounding, on the
 // instruction sets that have them (AVX2 and AVX-512; Highway's MulAdd on
 // SSE4 and below is a product and a sum, two roundings, and is not used).
-// VELK_QUOTIENT=fused takes that route; none of the processors measured
-// prefers it (see preferred_quotient).  RN is rounding to the nearest
+// Intel's processors take that route with AVX-512 (see preferred_quotient);
+// VELK_QUOTIENT=fused or divide forces a route.  RN is rounding to the nearest
 // double (ties to even, the only mode the library runs in), u = 2^-53,
 // ulp(x) the spacing of doubles in the binade of x, "fused" one rounding of
 // the exact a b + c:
@@ -140,7 +140,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+
+#if defined(VELK_HAVE_HWY) && (defined(__x86_64__) || defined(__i386__))
+#include <cpuid.h>
+#endif
 
 #if defined(VELK_HAVE_HWY)
 #define HWY_COMPILE_ALL_ATTAINABLE
@@ -956,20 +961,42 @@ bool members_below_half_range(const Group &g, std::size_t width) {
     return member_log_bound(g, width) < 700.0;  // NaN is not
 }
 
-// The division on every processor.  Measured with both routes over the
-// arrays (docs/performance.md): on AMD's Zen 4 the fused route is 2 to 5 %
-// slower, its products loading the multiply pipes that are as busy as the
-// divider; on Intel's Xeon of family 6, model 207 (Raptor Cove cores) the
-// two are equal with AVX-512 and the fused route is about 5 % slower with
-// AVX2, the ports that its operations take being the recurrence's bound
-// there, not the divider.  Either route gives the same bits.
-Quotient preferred_quotient() { return Quotient::divide; }
+// Whether the processor's vendor string is Intel's, "GenuineIntel" (in ebx,
+// edx, ecx of leaf 0).
+bool intel_processor() {
+#if defined(VELK_HAVE_HWY) && (defined(__x86_64__) || defined(__i386__))
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    return __get_cpuid(0, &eax, &ebx, &ecx, &edx) != 0 && ebx == 0x756e6547u &&
+           edx == 0x49656e69u && ecx == 0x6c65746eu;
+#else
+    return false;
+#endif
+}
 
-Quotient quotient_route() {
+// Measured with both routes over the arrays (docs/performance.md):
+// - Intel's Xeon of family 6, model 207 (Raptor Cove cores), AVX-512: the
+//   fused route is about 4 % faster.  A step of the ray's recurrence takes
+//   about 23 cycles there, and the next group's table asks the divider for
+//   three 512-bit divisions every two steps, 16 cycles each: the divider
+//   sets the pace, and the route that leaves it idle wins;
+// - the same Xeon with AVX2: the division is faster (four 256-bit vectors
+//   a group, whose steps wait for the ports that the route's operations
+//   take);
+// - AMD's Zen 4: the division, 2 to 5 % faster (measured before the
+//   recurrence's steps lost their moves; its divider gives 0.8 quotients a
+//   cycle to the Xeon's 0.5).
+// Either route gives the same bits.
+Quotient preferred_quotient(const char *target) {
+    static const bool intel = intel_processor();
+    const bool avx512 = target != nullptr && std::strncmp(target, "AVX3", 4) == 0;
+    return intel && avx512 ? Quotient::fused : Quotient::divide;
+}
+
+Quotient quotient_route(const char *target) {
     const char *forced = std::getenv("VELK_QUOTIENT");
     if (forced != nullptr && same_name("fused", forced)) return Quotient::fused;
     if (forced != nullptr && same_name("divide", forced)) return Quotient::divide;
-    return preferred_quotient();
+    return preferred_quotient(target);
 }
 
 #if defined(VELK_HAVE_HWY)
@@ -981,7 +1008,7 @@ const Kernels &best() {
         const Kernels dispatched = HWY_DYNAMIC_DISPATCH(GetKernels)();
         const char *target =
             named(forced, Quotient::divide) != nullptr ? forced : dispatched.target;
-        const Kernels *k = named(target, quotient_route());
+        const Kernels *k = named(target, quotient_route(target));
         if (k == nullptr) k = named(target, Quotient::divide);
         return k != nullptr ? *k : dispatched;
     }();

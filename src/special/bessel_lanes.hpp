@@ -131,11 +131,12 @@ std::size_t available(const Kernels **out, std::size_t capacity);
 // The one of them whose target is `target` (any case) with that route;
 // nullptr if none is or target is null.
 const Kernels *named(const char *target, Quotient quotient);
-// The route this processor prefers (the division on every processor
-// measured, see bessel_lanes.cpp), and the one that best() takes where its
-// set has it: VELK_QUOTIENT's, else the preferred.
-Quotient preferred_quotient();
-Quotient quotient_route();
+// The route this processor prefers with the instruction set `target` (the
+// fused route for Intel's processors with AVX-512, else the division; see
+// bessel_lanes.cpp), and the one that best() takes where its set has it:
+// VELK_QUOTIENT's, else the preferred.
+Quotient preferred_quotient(const char *target);
+Quotient quotient_route(const char *target);
 const char *quotient_name(Quotient q);  // "divide" or "fused"
 
 }  // namespace velk::special::lanes

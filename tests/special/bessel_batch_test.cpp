@@ -105,7 +105,7 @@ TEST(BesselBatch, EveryInstructionSetIsListed) {
     const char *target = lanes::named(forced, lanes::Quotient::divide) != nullptr
                              ? forced
                              : sets.front()->target;
-    const lanes::Kernels *want = lanes::named(target, lanes::quotient_route());
+    const lanes::Kernels *want = lanes::named(target, lanes::quotient_route(target));
     if (want == nullptr) want = lanes::named(target, lanes::Quotient::divide);
     ASSERT_NE(want, nullptr);
     EXPECT_STREQ(lanes::best().target, want->target);
