@@ -24,9 +24,9 @@
 //     m below nstart, and the recurrence divides no more: one division for
 //     every two steps, made ahead, instead of two in every step.  In blocks
 //     of eight steps from a multiple of eight, e and m of seven of the steps
-//     are known ahead, and their entries are read at fixed places; the step
-//     spends its instructions on its chain (a machine that runs few
-//     instructions a cycle runs out of them before the chain's latency).
+//     are known ahead, and their entries are read at fixed places: fewer
+//     instructions a step, for a core that runs few of them a cycle (its
+//     steps wait for their instructions rather than for their chains).
 //   - The powers of +-i in the normaliser are exact rotations (swap and sign).
 //   - The normaliser's sum stops adding once every remaining term is below a
 //     quarter of the spacing of doubles at both running parts: each such

@@ -519,8 +519,9 @@ HWY_INLINE void RaySteps(const Group &g, std::int32_t from, std::int32_t to, Sta
     // 2^e for e = 0 .. 11 (k < 2304); 2^0 hidden (see Opaque).
     const double pow2[12] = {Opaque(1.0), 2.0, 4.0, 8.0, 16.0, 32.0, 64.0, 128.0, 256.0, 512.0, 1024.0, 2048.0};
     // The steps divide for nothing of their own: an entry of the next
-    // group's table at every even k, a pace the divider keeps up with and the
-    // branch predictor foresees.  Recurrence makes what is left.
+    // group's table at every even k, a pace the branch predictor foresees and
+    // Zen 4's divider keeps up with (the Xeon's sets the pace of the AVX-512
+    // steps: see preferred_quotient).  Recurrence makes what is left.
     auto entry = [&] {
         if (g.next_quot != nullptr && side < g.next_entries) TableEntry(next, g.next_quot, side++);
     };
@@ -961,6 +962,8 @@ bool members_below_half_range(const Group &g, std::size_t width) {
     return member_log_bound(g, width) < 700.0;  // NaN is not
 }
 
+namespace {
+
 // Whether the processor's vendor string is Intel's, "GenuineIntel" (in ebx,
 // edx, ecx of leaf 0).
 bool intel_processor() {
@@ -973,9 +976,11 @@ bool intel_processor() {
 #endif
 }
 
+}  // namespace
+
 // Measured with both routes over the arrays (docs/performance.md):
 // - Intel's Xeon of family 6, model 207 (Raptor Cove cores), AVX-512: the
-//   fused route is about 4 % faster.  A step of the ray's recurrence takes
+//   fused route is 2 to 7 % faster.  A step of the ray's recurrence takes
 //   about 23 cycles there, and the next group's table asks the divider for
 //   three 512-bit divisions every two steps, 16 cycles each: the divider
 //   sets the pace, and the route that leaves it idle wins;
