@@ -367,6 +367,9 @@ struct Recurrence {
         advance<Record>(k, dr, di);
     }
 
+    // Whether the quotients come from the ray's table.
+    bool from_table() const { return !Wide && quot != nullptr; }
+
     // Step k - J of a block of eight from k = 8b, the bound not recorded.
     // With the ray's table the odd part of k - J and its power of two are
     // known for J > 0: k - 1, k - 3, k - 5, k - 7 are odd, k - 2 and k - 6
@@ -422,7 +425,7 @@ void block_steps(std::int32_t k, R &...rec) {
     (rec.template block_step<J, Table>(k), ...);
 }
 template <bool Table, class... R>
-void blocks(std::int32_t &k, R &...rec) {
+void blocks_of(std::int32_t &k, R &...rec) {
     for (; k >= 8; k -= 8) {
         [&]<int... J>(std::integer_sequence<int, J...>) {
             (block_steps<J, Table>(k, rec...), ...);
@@ -430,16 +433,20 @@ void blocks(std::int32_t &k, R &...rec) {
         ((rec.tail[(k - 8) >> 3] = rec.bound.value()), ...);
     }
 }
+template <class... R>
+void blocks(std::int32_t &k, R &...rec) {
+    if ((rec.from_table() && ...))
+        blocks_of<true>(k, rec...);
+    else
+        blocks_of<false>(k, rec...);
+}
 
 template <bool Wide>
 void recurrence(Member *w, double *tail, std::int32_t nstart, cplx z, const double *quot) {
     Recurrence<Wide> rec(w, tail, nstart, z, quot);
     std::int32_t k = nstart - 1;
     for (; k >= 1 && (k & 7) != 0; --k) rec.step(k);
-    if (!Wide && quot != nullptr)
-        blocks<true>(k, rec);
-    else
-        blocks<false>(k, rec);
+    blocks(k, rec);
 }
 
 // N by the sign of Im z, and w_n / N for each order; e = normaliser_exp(z),
@@ -526,10 +533,7 @@ void paired_kernel(const cplx (&z)[2], const cplx (&e)[2], const std::int32_t (&
         a.step(k);
         b.step(k);
     }
-    if (!Wide && a.quot != nullptr && b.quot != nullptr)
-        blocks<true>(k, a, b);
-    else
-        blocks<false>(k, a, b);
+    blocks(k, a, b);
     const std::int32_t orders[2] = {1, 0};
     for (int s = 0; s < 2; ++s) {
         cplx j[2];

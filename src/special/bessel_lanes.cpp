@@ -469,6 +469,14 @@ struct Back {
 // On the ray: both parts of 2k/z are q_k (see the table above), and the step is
 // ((q ar - q ai) - br, (q ai + q ar) - bi) with two products.
 //
+// The new member of a vector on the ray from the quotient q, w_k = (ar, ai)
+// and w_{k+1} = (br, bi).
+HWY_INLINE void RayMember(V q, V ar, V ai, V br, V bi, V &nr, V &ni) {
+    const V a = q * ar, b = q * ai;
+    nr = (a - b) - br;
+    ni = (b + a) - bi;
+}
+
 // RayStepOver is the step that writes w_{k-1} over w_{k+1}: a holds w_k, b
 // holds w_{k+1} and then w_{k-1}.  Two of them with a and b exchanged make a
 // turn of the loop in which no member moves between registers (one step at a
@@ -494,9 +502,8 @@ HWY_INLINE void RayStepOver(const Group &g, std::int32_t k, const double (&pow2)
     VELK_EACH_VECTOR for (std::size_t u = 0; u < kUnroll; ++u) {
         V q = hn::LoadU(d, row + u * n);
         if constexpr (!OddK) q = vs * q;
-        const V a = q * ar[u], b = q * ai[u];
-        const V nr = (a - b) - br[u];
-        const V ni = (b + a) - bi[u];
+        V nr, ni;
+        RayMember(q, ar[u], ai[u], br[u], bi[u], nr, ni);
         if constexpr (Store) {
             const std::size_t at = static_cast<std::size_t>(k - 1) * width + u * n;
             hn::StoreU(nr, d, w_re + at);
@@ -552,18 +559,18 @@ HWY_INLINE void RaySteps(const Group &g, std::int32_t from, std::int32_t to, Sta
         double *nre = back.re(k - 1), *nim = back.im(k - 1);
         VELK_EACH_VECTOR for (std::size_t u = 0; u < kUnroll; ++u) {
             const V q = vs * hn::LoadU(d, row + u * n);
-            const V a = q * s.ar[u], b = q * s.ai[u];
+            V nr, ni;
             if constexpr (FromMemory) {
-                const V nr = (a - b) - hn::LoadU(d, bre + u * n);
-                const V ni = (b + a) - hn::LoadU(d, bim + u * n);
+                RayMember(q, s.ar[u], s.ai[u], hn::LoadU(d, bre + u * n),
+                          hn::LoadU(d, bim + u * n), nr, ni);
                 if constexpr (!Store) {  // a kept row is stored by Advance
                     hn::StoreU(nr, d, nre + u * n);
                     hn::StoreU(ni, d, nim + u * n);
                 }
                 Advance<false, Store, true>(g, k, u, nr, ni, s, w_re, w_im);
             } else {
-                Advance<Masked, Store>(g, k, u, (a - b) - s.br[u], (b + a) - s.bi[u], s, w_re,
-                                       w_im);
+                RayMember(q, s.ar[u], s.ai[u], s.br[u], s.bi[u], nr, ni);
+                Advance<Masked, Store>(g, k, u, nr, ni, s, w_re, w_im);
             }
         }
         if ((k & 1) == 0) entry();
