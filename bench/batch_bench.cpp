@@ -9,13 +9,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "bench_args.hpp"
-#include "velk/velk.hpp"
+#include "passes.hpp"
 
 namespace velk::bench {
 
-// The benchmark grid of the batch targets (the AMOS baseline of scripts/bench
-// builds the same array): |z| = 1 + 699 k/(N - 1), z = |z|/sqrt(2) (1 - i).
 std::vector<velk::complex> ray_array(std::size_t count) {
     std::vector<velk::complex> z(count);
     for (std::size_t k = 0; k < count; ++k) {
@@ -25,11 +22,52 @@ std::vector<velk::complex> ray_array(std::size_t count) {
     return z;
 }
 
+RayArrays::RayArrays() : z_(ray_array(100000)), first_(z_.size()), second_(z_.size()) {}
+
+void RayArrays::j0() {
+    velk::besselj(0, z_, first_);
+    benchmark::DoNotOptimize(first_.data());
+    benchmark::ClobberMemory();
+}
+
+void RayArrays::j1j0() {
+    velk::besselj10(z_, first_, second_);
+    benchmark::DoNotOptimize(first_.data());
+    benchmark::DoNotOptimize(second_.data());
+    benchmark::ClobberMemory();
+}
+
+void RayArrays::j0_single_calls() {
+    for (std::size_t k = 0; k < z_.size(); ++k) first_[k] = velk::besselj(0, z_[k]);
+    benchmark::DoNotOptimize(first_.data());
+    benchmark::ClobberMemory();
+}
+
+DuctSweep::DuctSweep() : gas_{d_.rho, d_.cp, d_.c, d_.gamma, d_.kappa, d_.eta} {
+    for (int k = 0; k < 1000; ++k) f_.push_back(1000.0 + 19.0 * k);
+    out_.resize(f_.size());
+}
+
+void DuctSweep::sweep() {
+    velk::duct_perturbation(d_.r, d_.l, gas_, d_.a, f_, d_.mode, out_);
+    benchmark::DoNotOptimize(out_.data());
+    benchmark::ClobberMemory();
+}
+
+void DuctSweep::single_calls() {
+    double df, g;
+    for (std::size_t k = 0; k < f_.size(); ++k) {
+        df_ducts(d_.r.data(), d_.l.data(), &d_.sections, &d_.rho, &d_.cp, &d_.c, &d_.gamma,
+                 &d_.kappa, &d_.eta, &d_.a, &f_[k], &d_.mode, &df, &g);
+        out_[k] = {df, g};
+    }
+    benchmark::DoNotOptimize(out_.data());
+    benchmark::ClobberMemory();
+}
+
 }  // namespace velk::bench
 
 namespace {
-
-constexpr std::size_t kArgs = 100000;
 
 void per_argument(benchmark::State &s, std::size_t count) {
     s.SetItemsProcessed(static_cast<std::int64_t>(s.iterations()) *
@@ -37,74 +75,33 @@ void per_argument(benchmark::State &s, std::size_t count) {
 }
 
 void BM_J0_array(benchmark::State &s) {
-    const std::vector<velk::complex> z = velk::bench::ray_array(kArgs);
-    std::vector<velk::complex> out(z.size());
-    for (auto _ : s) {
-        velk::besselj(0, z, out);
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    per_argument(s, z.size());
+    velk::bench::RayArrays a;
+    for (auto _ : s) a.j0();
+    per_argument(s, a.size());
 }
 
 void BM_J0_single_calls(benchmark::State &s) {
-    const std::vector<velk::complex> z = velk::bench::ray_array(kArgs);
-    std::vector<velk::complex> out(z.size());
-    for (auto _ : s) {
-        for (std::size_t k = 0; k < z.size(); ++k) out[k] = velk::besselj(0, z[k]);
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    per_argument(s, z.size());
+    velk::bench::RayArrays a;
+    for (auto _ : s) a.j0_single_calls();
+    per_argument(s, a.size());
 }
 
 void BM_J1J0_array(benchmark::State &s) {
-    const std::vector<velk::complex> z = velk::bench::ray_array(kArgs);
-    std::vector<velk::complex> j1(z.size()), j0(z.size());
-    for (auto _ : s) {
-        velk::besselj10(z, j1, j0);
-        benchmark::DoNotOptimize(j1.data());
-        benchmark::DoNotOptimize(j0.data());
-        benchmark::ClobberMemory();
-    }
-    per_argument(s, z.size());
+    velk::bench::RayArrays a;
+    for (auto _ : s) a.j1j0();
+    per_argument(s, a.size());
 }
 
-// A two-section chain over 1000 frequencies of 1 to 20 kHz.
-struct Sweep {
-    velk::bench::DuctCase d{2};
-    velk::DuctGas gas{d.rho, d.cp, d.c, d.gamma, d.kappa, d.eta};
-    std::vector<double> f;
-    Sweep() {
-        for (int k = 0; k < 1000; ++k) f.push_back(1000.0 + 19.0 * k);
-    }
-};
-
 void BM_df_ducts_sweep(benchmark::State &s) {
-    const Sweep w;
-    std::vector<velk::Perturbation> out(w.f.size());
-    for (auto _ : s) {
-        velk::duct_perturbation(w.d.r, w.d.l, w.gas, w.d.a, w.f, w.d.mode, out);
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    per_argument(s, w.f.size());
+    velk::bench::DuctSweep w;
+    for (auto _ : s) w.sweep();
+    per_argument(s, w.size());
 }
 
 void BM_df_ducts_single_calls(benchmark::State &s) {
-    const Sweep w;
-    std::vector<velk::Perturbation> out(w.f.size());
-    double df, g;
-    for (auto _ : s) {
-        for (std::size_t k = 0; k < w.f.size(); ++k) {
-            df_ducts(w.d.r.data(), w.d.l.data(), &w.d.sections, &w.d.rho, &w.d.cp, &w.d.c,
-                     &w.d.gamma, &w.d.kappa, &w.d.eta, &w.d.a, &w.f[k], &w.d.mode, &df, &g);
-            out[k] = {df, g};
-        }
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    per_argument(s, w.f.size());
+    velk::bench::DuctSweep w;
+    for (auto _ : s) w.single_calls();
+    per_argument(s, w.size());
 }
 
 double best(const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); }

@@ -5,9 +5,38 @@
 #include <cmath>
 #include <vector>
 
-#include "bench_args.hpp"
+#include "passes.hpp"
 #include "special/bessel.hpp"
 #include "velk/velk.h"
+
+namespace velk::bench {
+
+DuctCalls::DuctCalls(int sections) : d_(sections) {
+    for (double f : d_.frequencies) args_.push_back(d_.bessel_arguments(f));
+}
+
+void DuctCalls::df_ducts() {
+    const double &f = d_.frequencies[next_call_++ % d_.frequencies.size()];
+    double df, g;
+    ::df_ducts(d_.r.data(), d_.l.data(), &d_.sections, &d_.rho, &d_.cp, &d_.c, &d_.gamma,
+               &d_.kappa, &d_.eta, &d_.a, &f, &d_.mode, &df, &g);
+    benchmark::DoNotOptimize(df);
+    benchmark::DoNotOptimize(g);
+}
+
+// The four Bessel evaluations per section that df_ducts needs, as separate
+// calls of the exported besselj.
+void DuctCalls::as_besselj_calls() {
+    const int32_t one = 1, zero = 0;
+    velk_complex out;
+    for (const velk_complex &z : args_[next_set_++ % args_.size()]) {
+        benchmark::DoNotOptimize(__velk_MOD_besselj(&out, &one, &z));
+        benchmark::DoNotOptimize(__velk_MOD_besselj(&out, &zero, &z));
+    }
+    benchmark::ClobberMemory();
+}
+
+}  // namespace velk::bench
 
 namespace {
 
@@ -44,34 +73,13 @@ void BM_normbesselj(benchmark::State &s) {
 }
 
 void BM_df_ducts(benchmark::State &s) {
-    const velk::bench::DuctCase d(static_cast<int32_t>(s.range(0)));
-    std::size_t k = 0;
-    double df, g;
-    for (auto _ : s) {
-        const double &f = d.frequencies[k++ % d.frequencies.size()];
-        df_ducts(d.r.data(), d.l.data(), &d.sections, &d.rho, &d.cp, &d.c, &d.gamma, &d.kappa,
-                 &d.eta, &d.a, &f, &d.mode, &df, &g);
-        benchmark::DoNotOptimize(df);
-        benchmark::DoNotOptimize(g);
-    }
+    velk::bench::DuctCalls d(static_cast<int>(s.range(0)));
+    for (auto _ : s) d.df_ducts();
 }
 
-// The four Bessel evaluations per section that df_ducts needs, as separate
-// calls of the exported besselj, at the same arguments.
 void BM_df_ducts_as_besselj_calls(benchmark::State &s) {
-    const velk::bench::DuctCase d(static_cast<int32_t>(s.range(0)));
-    std::vector<std::vector<velk_complex>> args;
-    for (double f : d.frequencies) args.push_back(d.bessel_arguments(f));
-    const int32_t one = 1, zero = 0;
-    std::size_t k = 0;
-    velk_complex out;
-    for (auto _ : s) {
-        for (const velk_complex &z : args[k++ % args.size()]) {
-            benchmark::DoNotOptimize(__velk_MOD_besselj(&out, &one, &z));
-            benchmark::DoNotOptimize(__velk_MOD_besselj(&out, &zero, &z));
-        }
-        benchmark::ClobberMemory();
-    }
+    velk::bench::DuctCalls d(static_cast<int>(s.range(0)));
+    for (auto _ : s) d.as_besselj_calls();
 }
 
 void ray_grid(benchmark::internal::Benchmark *b) {

@@ -3,9 +3,11 @@
 // 1.35 us; df_ducts for two sections in at most 0.45 times its eight besselj
 // calls; no heap request for |z| below 2000; over arrays of 10^5 arguments on
 // the duct ray, J_0 in at most 0.8 times (stretch 0.5) and J_1 with J_0 in at
-// most 0.5 times AMOS's time per argument (VELK_AMOS_J0_NS and
-// VELK_AMOS_J1J0_NS, measured by scripts/bench); df_ducts of a two-section
+// most 0.5 times AMOS's time per argument (AMOS served by the command in
+// VELK_AMOS_SERVER, which scripts/bench sets); df_ducts of a two-section
 // chain over 1000 frequencies at least 5 times faster than 1000 single calls.
+// The targets that compare two sides time them again in alternating passes
+// (alternate.hpp), after the benchmarks that select them have run.
 // Times are CPU times of the benchmark thread (AMOS's as well): on a shared
 // machine wall time counts other jobs' turns.
 // The targets are printed with the processor, the lanes and the route of the
@@ -21,6 +23,8 @@
 #include <map>
 #include <string>
 
+#include "alternate.hpp"
+#include "passes.hpp"
 #include "special/bessel_lanes.hpp"
 #include "support/alloc_probe.hpp"
 #include "velk/velk.h"
@@ -94,13 +98,25 @@ int main(int argc, char **argv) {
         std::printf("  besselj, order 0, |z| = 35 on the duct ray: %.3f us (target <= 1.35 us)  %s\n",
                     j35 / 1e3, ok ? "met" : "MISSED");
     }
+    // The comparisons: each one's two sides timed again, in alternating passes
+    // (alternate.hpp); the figures of the benchmark run above follow in
+    // parentheses.
+    using velk::bench::alternate;
+    using velk::bench::timed;
     const double ducts = find("BM_df_ducts/sections:2");
     const double calls = find("BM_df_ducts_as_besselj_calls/sections:2");
     if (!std::isnan(ducts) && !std::isnan(calls)) {
-        const bool ok = ducts <= 0.45 * calls;
+        constexpr int kCalls = 400;
+        velk::bench::DuctCalls d(2);
+        const auto [one, eight] = alternate(
+            15, [&] { return timed([&] { for (int k = 0; k < kCalls; ++k) d.df_ducts(); }) / kCalls; },
+            [&] { return timed([&] { for (int k = 0; k < kCalls; ++k) d.as_besselj_calls(); }) / kCalls; });
+        const bool ok = one.best <= 0.45 * eight.best;
         all = all && ok;
-        std::printf("  df_ducts, 2 sections: %.3f us = %.3f x its 8 besselj calls (%.3f us; target <= 0.45)  %s\n",
-                    ducts / 1e3, ducts / calls, calls / 1e3, ok ? "met" : "MISSED");
+        std::printf("  df_ducts, 2 sections: %.3f us = %.3f x its 8 besselj calls (%.3f us; target <= 0.45)  %s\n"
+                    "    (best of 15 alternating passes of %d calls each; means %.3f x; in the run above %.3f x)\n",
+                    one.best / 1e3, one.best / eight.best, eight.best / 1e3, ok ? "met" : "MISSED", kCalls,
+                    one.mean / eight.mean, ducts / calls);
     }
     namespace lanes = velk::special::lanes;
     const lanes::Kernels &set = lanes::best();
@@ -119,46 +135,59 @@ int main(int argc, char **argv) {
                         lanes::quotient_route(set.target) != lanes::preferred_quotient(set.target)
                     ? " (forced by VELK_QUOTIENT)"
                     : " (this processor's choice)");
-    auto amos = [](const char *name) {
-        const char *v = std::getenv(name);
-        return v != nullptr && *v != '\0' ? std::atof(v) : NAN;
+    // Per argument: seven passes of ours alternating with seven of AMOS's,
+    // the best of each (and their means).
+    auto passes = [&](const std::string &name) {
+        return find(name + "/iterations:1/repeats:7_best") / 1e5;
     };
-    // Per argument, the best of seven passes (as the AMOS baseline) and their mean.
-    const double n_args = 100000.0;
-    auto passes = [&](const std::string &name, const char *statistic) {
-        return find(name + "/iterations:1/repeats:7_" + statistic) / n_args;
-    };
-    const double j0 = passes("BM_J0_array", "best"), j0_mean = passes("BM_J0_array", "mean");
-    const double j0_single = passes("BM_J0_single_calls", "best");
-    const double j10 = passes("BM_J1J0_array", "best"), j10_mean = passes("BM_J1J0_array", "mean");
-    const double amos_j0 = amos("VELK_AMOS_J0_NS"), amos_j10 = amos("VELK_AMOS_J1J0_NS");
-    if (!std::isnan(j0) && !std::isnan(j0_single))
+    const double j0_run = passes("BM_J0_array"), j10_run = passes("BM_J1J0_array");
+    const double j0_single = passes("BM_J0_single_calls");
+    if (!std::isnan(j0_run) && !std::isnan(j0_single))
         std::printf("  J0 over 1e5 ray arguments: %.1f ns/arg, one call each %.1f ns/arg (%.2f x)\n",
-                    j0, j0_single, j0 / j0_single);
-    if (!std::isnan(j0) && !std::isnan(amos_j0)) {
-        const bool ok = j0 <= 0.8 * amos_j0;
+                    j0_run, j0_single, j0_run / j0_single);
+    velk::bench::AmosServer amos(!std::isnan(j0_run) || !std::isnan(j10_run)
+                                     ? std::getenv("VELK_AMOS_SERVER")
+                                     : nullptr);
+    velk::bench::RayArrays arrays;
+    const double n_args = static_cast<double>(arrays.size());
+    auto against_amos = [&](const char *label, const char *amos_pass, void (velk::bench::RayArrays::*ours)(),
+                            double run, double target, double stretch) {
+        if (std::isnan(run)) return;
+        if (!amos.ready()) {
+            std::printf("  %s: %.1f ns/arg, AMOS not measured (scripts/bench starts it; it needs "
+                        "python3-scipy)\n", label, run);
+            return;
+        }
+        const auto [a, o] = alternate(
+            7, [&] { return amos.pass(amos_pass); },
+            [&] { return timed([&] { (arrays.*ours)(); }) / n_args; });
+        const double r = o.best / a.best;
+        const bool ok = r <= target;
         all = all && ok;
-        std::printf("  J0 over 1e5 ray arguments: %.1f ns/arg = %.2f x AMOS (%.1f ns/arg; target <= 0.8, "
-                    "stretch 0.5)  %s\n    (best of 7 passes each; mean of ours %.1f ns/arg = %.2f x)\n",
-                    j0, j0 / amos_j0, amos_j0,
-                    ok ? (j0 <= 0.5 * amos_j0 ? "met, stretch met" : "met") : "MISSED", j0_mean,
-                    j0_mean / amos_j0);
-    }
-    if (!std::isnan(j10) && !std::isnan(amos_j10)) {
-        const bool ok = j10 <= 0.5 * amos_j10;
-        all = all && ok;
-        std::printf("  J1 and J0 over 1e5 ray arguments: %.1f ns/arg = %.2f x AMOS's two calls (%.1f ns/arg; "
-                    "target <= 0.5)  %s\n    (best of 7 passes each; mean of ours %.1f ns/arg = %.2f x)\n",
-                    j10, j10 / amos_j10, amos_j10, ok ? "met" : "MISSED", j10_mean, j10_mean / amos_j10);
-    }
-    const double sweep = find("BM_df_ducts_sweep");
-    const double singles = find("BM_df_ducts_single_calls");
-    if (!std::isnan(sweep) && !std::isnan(singles)) {
-        const bool ok = singles >= 5.0 * sweep;
+        std::printf("  %s: %.1f ns/arg = %.2f x AMOS (%.1f ns/arg; target <= %.1f", label, o.best, r,
+                    a.best, target);
+        if (stretch > 0.0) std::printf(", stretch %.1f", stretch);
+        std::printf(")  %s\n    (best of 7 alternating passes each; means %.1f and %.1f ns/arg = %.2f x; "
+                    "ours in the run above %.1f ns/arg)\n",
+                    !ok ? "MISSED" : stretch > 0.0 && r <= stretch ? "met, stretch met" : "met", o.mean,
+                    a.mean, o.mean / a.mean, run);
+    };
+    against_amos("J0 over 1e5 ray arguments", "j0", &velk::bench::RayArrays::j0, j0_run, 0.8, 0.5);
+    against_amos("J1 and J0 over 1e5 ray arguments (AMOS: two calls)", "j1j0", &velk::bench::RayArrays::j1j0,
+                 j10_run, 0.5, 0.0);
+    const double sweep_run = find("BM_df_ducts_sweep");
+    const double singles_run = find("BM_df_ducts_single_calls");
+    if (!std::isnan(sweep_run) && !std::isnan(singles_run)) {
+        velk::bench::DuctSweep w;
+        const auto [sweep, singles] = alternate(15, [&] { return timed([&] { w.sweep(); }); },
+                                                [&] { return timed([&] { w.single_calls(); }); });
+        const bool ok = singles.best >= 5.0 * sweep.best;
         all = all && ok;
         std::printf("  df_ducts, 2 sections over 1000 frequencies: %.3f ms, %.2f x faster than 1000 single "
-                    "calls (%.3f ms; target >= 5)  %s\n",
-                    sweep / 1e6, singles / sweep, singles / 1e6, ok ? "met" : "MISSED");
+                    "calls (%.3f ms; target >= 5)  %s\n    (best of 15 alternating passes each; means %.2f x; in "
+                    "the run above %.2f x)\n",
+                    sweep.best / 1e6, singles.best / sweep.best, singles.best / 1e6, ok ? "met" : "MISSED",
+                    singles.mean / sweep.mean, singles_run / sweep_run);
     }
     const long heap = heap_requests_below_2000();
     all = all && heap == 0;
