@@ -60,7 +60,7 @@ struct Duct {
     double end_volume = 0;        // cm3, of a DuctEnd::volume
     double end_area = 0;          // cm2, its wall area (0: an adiabatic cavity)
     double end_real = 0, end_imag = 0;  // of a DuctEnd::impedance, over rho c/S of the last section
-    std::vector<ImpedanceRow> end_table;  // of a DuctEnd::measured, frequencies ascending
+    std::vector<ImpedanceRow> end_table{};  // of a DuctEnd::measured, frequencies ascending
     bool steps = false;     // the inertance of each step between sections
     bool entrance = false;  // the end correction where section 1 opens into the resonator
     // The relative errors of the end, step and entrance formulas: zero; the

@@ -96,8 +96,8 @@ int main() {
     const double r = exact_gas_constant, gamma0 = 5.0 / 3.0;
     const double a0 = gamma0 * r * t_true / mw;
     Resonator res{a_true, 100.0, 8960.0, 6.416e7, 1.0};
-    const std::vector<Duct> ducts = {{"inlet", {0.5, 1.5}, {30.0, 500.0}},
-                                     {"outlet", {0.75, 2.0}, {25.0, 400.0}}};
+    const std::vector<Duct> ducts = {{.name = "inlet", .r = {0.5, 1.5}, .l = {30.0, 500.0}},
+                                     {.name = "outlet", .r = {0.75, 2.0}, .l = {25.0, 400.0}}};
     const std::vector<Microphone> mics = {{"detector", 3.175}};
     const std::vector<double> ports = {1.0, 1.0};
 
