@@ -99,8 +99,9 @@ int main(int argc, char **argv) {
                     j35 / 1e3, ok ? "met" : "MISSED");
     }
     // The comparisons: each one's two sides timed again, in alternating passes
-    // (alternate.hpp); the figures of the benchmark run above follow in
-    // parentheses.
+    // (alternate.hpp), judged by the median ratio of a round's two passes;
+    // the best and mean passes, and the figures of the benchmark run above,
+    // follow in parentheses.
     using velk::bench::alternate;
     using velk::bench::timed;
     const double ducts = find("BM_df_ducts/sections:2");
@@ -108,15 +109,16 @@ int main(int argc, char **argv) {
     if (!std::isnan(ducts) && !std::isnan(calls)) {
         constexpr int kCalls = 400;
         velk::bench::DuctCalls d(2);
-        const auto [one, eight] = alternate(
+        const auto t = alternate(
             15, [&] { return timed([&] { for (int k = 0; k < kCalls; ++k) d.df_ducts(); }) / kCalls; },
             [&] { return timed([&] { for (int k = 0; k < kCalls; ++k) d.as_besselj_calls(); }) / kCalls; });
-        const bool ok = one.best <= 0.45 * eight.best;
+        const bool ok = t.median_ratio <= 0.45;
         all = all && ok;
-        std::printf("  df_ducts, 2 sections: %.3f us = %.3f x its 8 besselj calls (%.3f us; target <= 0.45)  %s\n"
-                    "    (best of 15 alternating passes of %d calls each; means %.3f x; in the run above %.3f x)\n",
-                    one.best / 1e3, one.best / eight.best, eight.best / 1e3, ok ? "met" : "MISSED", kCalls,
-                    one.mean / eight.mean, ducts / calls);
+        std::printf("  df_ducts, 2 sections: %.3f x its 8 besselj calls (median of 15 alternating pairs of "
+                    "passes of %d calls; target <= 0.45)  %s\n    (best passes %.3f and %.3f us a call: "
+                    "%.3f x; means %.3f x; in the run above %.3f and %.3f us: %.3f x)\n",
+                    t.median_ratio, kCalls, ok ? "met" : "MISSED", t.a.best / 1e3, t.b.best / 1e3,
+                    t.a.best / t.b.best, t.a.mean / t.b.mean, ducts / 1e3, calls / 1e3, ducts / calls);
     }
     namespace lanes = velk::special::lanes;
     const lanes::Kernels &set = lanes::best();
@@ -135,8 +137,7 @@ int main(int argc, char **argv) {
                         lanes::quotient_route(set.target) != lanes::preferred_quotient(set.target)
                     ? " (forced by VELK_QUOTIENT)"
                     : " (this processor's choice)");
-    // Per argument: seven passes of ours alternating with seven of AMOS's,
-    // the best of each (and their means).
+    // Per argument: seven passes of ours alternating with seven of AMOS's.
     auto passes = [&](const std::string &name) {
         return find(name + "/iterations:1/repeats:7_best") / 1e5;
     };
@@ -158,19 +159,19 @@ int main(int argc, char **argv) {
                         "python3-scipy)\n", label, run);
             return;
         }
-        const auto [a, o] = alternate(
-            7, [&] { return amos.pass(amos_pass); },
-            [&] { return timed([&] { (arrays.*ours)(); }) / n_args; });
-        const double r = o.best / a.best;
+        const auto t = alternate(
+            7, [&] { return timed([&] { (arrays.*ours)(); }) / n_args; },
+            [&] { return amos.pass(amos_pass); });
+        const double r = t.median_ratio;
         const bool ok = r <= target;
         all = all && ok;
-        std::printf("  %s: %.1f ns/arg = %.2f x AMOS (%.1f ns/arg; target <= %.1f", label, o.best, r,
-                    a.best, target);
+        std::printf("  %s: %.2f x AMOS (median of 7 alternating pairs of passes; target <= %.1f", label, r,
+                    target);
         if (stretch > 0.0) std::printf(", stretch %.1f", stretch);
-        std::printf(")  %s\n    (best of 7 alternating passes each; means %.1f and %.1f ns/arg = %.2f x; "
-                    "ours in the run above %.1f ns/arg)\n",
-                    !ok ? "MISSED" : stretch > 0.0 && r <= stretch ? "met, stretch met" : "met", o.mean,
-                    a.mean, o.mean / a.mean, run);
+        std::printf(")  %s\n    (best passes %.1f and AMOS %.1f ns/arg: %.2f x; means %.1f and %.1f ns/arg: "
+                    "%.2f x; ours in the run above %.1f ns/arg)\n",
+                    !ok ? "MISSED" : stretch > 0.0 && r <= stretch ? "met, stretch met" : "met", t.a.best,
+                    t.b.best, t.a.best / t.b.best, t.a.mean, t.b.mean, t.a.mean / t.b.mean, run);
     };
     against_amos("J0 over 1e5 ray arguments", "j0", &velk::bench::RayArrays::j0, j0_run, 0.8, 0.5);
     against_amos("J1 and J0 over 1e5 ray arguments (AMOS: two calls)", "j1j0", &velk::bench::RayArrays::j1j0,
@@ -179,15 +180,15 @@ int main(int argc, char **argv) {
     const double singles_run = find("BM_df_ducts_single_calls");
     if (!std::isnan(sweep_run) && !std::isnan(singles_run)) {
         velk::bench::DuctSweep w;
-        const auto [sweep, singles] = alternate(15, [&] { return timed([&] { w.sweep(); }); },
-                                                [&] { return timed([&] { w.single_calls(); }); });
-        const bool ok = singles.best >= 5.0 * sweep.best;
+        const auto t = alternate(15, [&] { return timed([&] { w.single_calls(); }); },
+                                 [&] { return timed([&] { w.sweep(); }); });
+        const bool ok = t.median_ratio >= 5.0;
         all = all && ok;
-        std::printf("  df_ducts, 2 sections over 1000 frequencies: %.3f ms, %.2f x faster than 1000 single "
-                    "calls (%.3f ms; target >= 5)  %s\n    (best of 15 alternating passes each; means %.2f x; in "
-                    "the run above %.2f x)\n",
-                    sweep.best / 1e6, singles.best / sweep.best, singles.best / 1e6, ok ? "met" : "MISSED",
-                    singles.mean / sweep.mean, singles_run / sweep_run);
+        std::printf("  df_ducts, 2 sections over 1000 frequencies: %.2f x faster than 1000 single calls (median "
+                    "of 15 alternating pairs of passes; target >= 5)  %s\n    (best passes %.3f and %.3f ms: "
+                    "%.2f x; means %.2f x; in the run above %.3f and %.3f ms: %.2f x)\n",
+                    t.median_ratio, ok ? "met" : "MISSED", t.a.best / 1e6, t.b.best / 1e6, t.a.best / t.b.best,
+                    t.a.mean / t.b.mean, singles_run / 1e6, sweep_run / 1e6, singles_run / sweep_run);
     }
     const long heap = heap_requests_below_2000();
     all = all && heap == 0;
