@@ -163,6 +163,10 @@ int main(int argc, char **argv) {
             7, [&] { return timed([&] { (arrays.*ours)(); }) / n_args; },
             [&] { return amos.pass(amos_pass); });
         const double r = t.median_ratio;
+        if (std::isnan(r)) {
+            std::printf("  %s: AMOS stopped answering (VELK_AMOS_SERVER): not measured\n", label);
+            return;
+        }
         const bool ok = r <= target;
         all = all && ok;
         std::printf("  %s: %.2f x AMOS (median of 7 alternating pairs of passes; target <= %.1f", label, r,
