@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "alternate.hpp"
@@ -137,7 +138,7 @@ int main(int argc, char **argv) {
                         lanes::quotient_route(set.target) != lanes::preferred_quotient(set.target)
                     ? " (forced by VELK_QUOTIENT)"
                     : " (this processor's choice)");
-    // Per argument: seven passes of ours alternating with seven of AMOS's.
+    // Per argument, the best of the benchmark run's seven passes.
     auto passes = [&](const std::string &name) {
         return find(name + "/iterations:1/repeats:7_best") / 1e5;
     };
@@ -149,8 +150,8 @@ int main(int argc, char **argv) {
     velk::bench::AmosServer amos(!std::isnan(j0_run) || !std::isnan(j10_run)
                                      ? std::getenv("VELK_AMOS_SERVER")
                                      : nullptr);
-    velk::bench::RayArrays arrays;
-    const double n_args = static_cast<double>(arrays.size());
+    // Per argument: seven passes of ours alternating with seven of AMOS's.
+    std::optional<velk::bench::RayArrays> arrays;
     auto against_amos = [&](const char *label, const char *amos_pass, void (velk::bench::RayArrays::*ours)(),
                             double run, double target, double stretch) {
         if (std::isnan(run)) return;
@@ -159,8 +160,10 @@ int main(int argc, char **argv) {
                         "python3-scipy)\n", label, run);
             return;
         }
+        if (!arrays) arrays.emplace();
+        const double n_args = static_cast<double>(arrays->size());
         const auto t = alternate(
-            7, [&] { return timed([&] { (arrays.*ours)(); }) / n_args; },
+            7, [&] { return timed([&] { (*arrays.*ours)(); }) / n_args; },
             [&] { return amos.pass(amos_pass); });
         const double r = t.median_ratio;
         if (std::isnan(r)) {
