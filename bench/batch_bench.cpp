@@ -22,7 +22,7 @@ std::vector<velk::complex> ray_array(std::size_t count) {
     return z;
 }
 
-RayArrays::RayArrays() : z_(ray_array(100000)), first_(z_.size()), second_(z_.size()) {}
+RayArrays::RayArrays() : z_(ray_array(kRayArguments)), first_(z_.size()), second_(z_.size()) {}
 
 void RayArrays::j0() {
     velk::besselj(0, z_, first_);

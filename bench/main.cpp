@@ -140,7 +140,7 @@ int main(int argc, char **argv) {
                     : " (this processor's choice)");
     // Per argument, the best of the benchmark run's seven passes.
     auto passes = [&](const std::string &name) {
-        return find(name + "/iterations:1/repeats:7_best") / 1e5;
+        return find(name + "/iterations:1/repeats:7_best") / velk::bench::kRayArguments;
     };
     const double j0_run = passes("BM_J0_array"), j10_run = passes("BM_J1J0_array");
     const double j0_single = passes("BM_J0_single_calls");
@@ -161,9 +161,8 @@ int main(int argc, char **argv) {
             return;
         }
         if (!arrays) arrays.emplace();
-        const double n_args = static_cast<double>(arrays->size());
         const auto t = alternate(
-            7, [&] { return timed([&] { (*arrays.*ours)(); }) / n_args; },
+            7, [&] { return timed([&] { (*arrays.*ours)(); }) / velk::bench::kRayArguments; },
             [&] { return amos.pass(amos_pass); });
         const double r = t.median_ratio;
         if (std::isnan(r)) {

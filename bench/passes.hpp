@@ -16,6 +16,9 @@ namespace velk::bench {
 // z = |z|/sqrt(2) (1 - i).
 std::vector<velk::complex> ray_array(std::size_t count);
 
+// The batch targets' number of arguments.
+inline constexpr std::size_t kRayArguments = 100000;
+
 // J_0, and J_1 with J_0, over 10^5 ray arguments: over the array, or one call
 // per argument.
 class RayArrays {
