@@ -102,7 +102,11 @@ int main(int argc, char **argv) {
     // The comparisons: each one's two sides timed again, in alternating passes
     // (alternate.hpp), judged by the median ratio of a round's two passes;
     // the best and mean passes, and the figures of the benchmark run above,
-    // follow in parentheses.
+    // follow in parentheses.  Fifteen rounds each: with seven, the J0 passes
+    // against AMOS on a machine with bursts of slow passes gave a median of
+    // 0.83 in one run where the best passes and the quiet runs gave 1.15 to
+    // 1.24; four slow passes of one side are then a majority.
+    constexpr int kRounds = 15;
     using velk::bench::alternate;
     using velk::bench::timed;
     const double ducts = find("BM_df_ducts/sections:2");
@@ -111,14 +115,14 @@ int main(int argc, char **argv) {
         constexpr int kCalls = 400;
         velk::bench::DuctCalls d(2);
         const auto t = alternate(
-            15, [&] { return timed([&] { for (int k = 0; k < kCalls; ++k) d.df_ducts(); }) / kCalls; },
+            kRounds, [&] { return timed([&] { for (int k = 0; k < kCalls; ++k) d.df_ducts(); }) / kCalls; },
             [&] { return timed([&] { for (int k = 0; k < kCalls; ++k) d.as_besselj_calls(); }) / kCalls; });
         const bool ok = t.median_ratio <= 0.45;
         all = all && ok;
-        std::printf("  df_ducts, 2 sections: %.3f x its 8 besselj calls (median of 15 alternating pairs of "
+        std::printf("  df_ducts, 2 sections: %.3f x its 8 besselj calls (median of %d alternating pairs of "
                     "passes of %d calls; target <= 0.45)  %s\n    (best passes %.3f and %.3f us a call: "
                     "%.3f x; means %.3f x; in the run above %.3f and %.3f us: %.3f x)\n",
-                    t.median_ratio, kCalls, ok ? "met" : "MISSED", t.a.best / 1e3, t.b.best / 1e3,
+                    t.median_ratio, kRounds, kCalls, ok ? "met" : "MISSED", t.a.best / 1e3, t.b.best / 1e3,
                     t.a.best / t.b.best, t.a.mean / t.b.mean, ducts / 1e3, calls / 1e3, ducts / calls);
     }
     namespace lanes = velk::special::lanes;
@@ -150,7 +154,7 @@ int main(int argc, char **argv) {
     velk::bench::AmosServer amos(!std::isnan(j0_run) || !std::isnan(j10_run)
                                      ? std::getenv("VELK_AMOS_SERVER")
                                      : nullptr);
-    // Per argument: seven passes of ours alternating with seven of AMOS's.
+    // Per argument: passes of ours alternating with AMOS's.
     std::optional<velk::bench::RayArrays> arrays;
     auto against_amos = [&](const char *label, const char *amos_pass, void (velk::bench::RayArrays::*ours)(),
                             double run, double target, double stretch) {
@@ -162,7 +166,7 @@ int main(int argc, char **argv) {
         }
         if (!arrays) arrays.emplace();
         const auto t = alternate(
-            7, [&] { return timed([&] { (*arrays.*ours)(); }) / velk::bench::kRayArguments; },
+            kRounds, [&] { return timed([&] { (*arrays.*ours)(); }) / velk::bench::kRayArguments; },
             [&] { return amos.pass(amos_pass); });
         const double r = t.median_ratio;
         if (std::isnan(r)) {
@@ -171,8 +175,8 @@ int main(int argc, char **argv) {
         }
         const bool ok = r <= target;
         all = all && ok;
-        std::printf("  %s: %.2f x AMOS (median of 7 alternating pairs of passes; target <= %.1f", label, r,
-                    target);
+        std::printf("  %s: %.2f x AMOS (median of %d alternating pairs of passes; target <= %.1f", label, r,
+                    kRounds, target);
         if (stretch > 0.0) std::printf(", stretch %.1f", stretch);
         std::printf(")  %s\n    (best passes %.1f and AMOS %.1f ns/arg: %.2f x; means %.1f and %.1f ns/arg: "
                     "%.2f x; ours in the run above %.1f ns/arg)\n",
@@ -186,14 +190,14 @@ int main(int argc, char **argv) {
     const double singles_run = find("BM_df_ducts_single_calls");
     if (!std::isnan(sweep_run) && !std::isnan(singles_run)) {
         velk::bench::DuctSweep w;
-        const auto t = alternate(15, [&] { return timed([&] { w.single_calls(); }); },
+        const auto t = alternate(kRounds, [&] { return timed([&] { w.single_calls(); }); },
                                  [&] { return timed([&] { w.sweep(); }); });
         const bool ok = t.median_ratio >= 5.0;
         all = all && ok;
         std::printf("  df_ducts, 2 sections over 1000 frequencies: %.2f x faster than 1000 single calls (median "
-                    "of 15 alternating pairs of passes; target >= 5)  %s\n    (best passes %.3f and %.3f ms: "
+                    "of %d alternating pairs of passes; target >= 5)  %s\n    (best passes %.3f and %.3f ms: "
                     "%.2f x; means %.2f x; in the run above %.3f and %.3f ms: %.2f x)\n",
-                    t.median_ratio, ok ? "met" : "MISSED", t.a.best / 1e6, t.b.best / 1e6, t.a.best / t.b.best,
+                    t.median_ratio, kRounds, ok ? "met" : "MISSED", t.a.best / 1e6, t.b.best / 1e6, t.a.best / t.b.best,
                     t.a.mean / t.b.mean, singles_run / 1e6, sweep_run / 1e6, singles_run / sweep_run);
     }
     const long heap = heap_requests_below_2000();
