@@ -28,6 +28,8 @@ The analysis library's table src/analysis/c_exports.txt (with the prototypes
 of include/velk/velk_analysis.h, scripts/exporttable/analysis.py) adds its
 Declare statements to velk.bas and its functions to the LabVIEW table, and
 gives, as TABLE with these kinds:
+  analysis-def                 the .def file of its DLLs (names, ordinals)
+  analysis-map                 the version script of its shared object
   analysis-stdcall-def         the .def file of its 32-bit stdcall DLL
   analysis-stdcall-implib-def  the .def file that that DLL's callers link with
 
@@ -92,7 +94,9 @@ BUILD_FILES = {"def": lambda rows, dll: gen_def(rows, dll),
                "host": lambda rows, dll: gen_host(rows),
                "dispatch": lambda rows, dll: gen_dispatch(rows)}
 
-ANALYSIS_FILES = {"analysis-stdcall-def": analysis.gen_stdcall_def,
+ANALYSIS_FILES = {"analysis-def": analysis.gen_def,
+                  "analysis-map": analysis.gen_version_script,
+                  "analysis-stdcall-def": analysis.gen_stdcall_def,
                   "analysis-stdcall-implib-def": analysis.gen_stdcall_implib_def}
 
 
@@ -105,7 +109,7 @@ def main(argv):
             rows = analysis.load(table=argv[1])
         except ValueError as e:
             sys.exit(f"analysis export table: {e}")
-        write_if_changed(target, ANALYSIS_FILES[kind](rows, argv[4]))
+        write_if_changed(target, ANALYSIS_FILES[kind](rows, argv[4] if len(argv) > 4 else None))
         return 0
     try:
         if kind == "--check-definitions":

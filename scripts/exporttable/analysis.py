@@ -1,8 +1,9 @@
 """The analysis library's door: src/analysis/c_exports.txt (ordinal and name
 of each export) read with the prototypes that include/velk/velk_analysis.h
-declares for those names, and what is written from them: the .def files of
-the 32-bit stdcall DLL (the link's and its callers'), the VBA Declare
-statements and the LabVIEW table of the analysis functions.
+declares for those names, and what is written from them: the .def file of
+its DLLs and the version script of its shared object, the .def files of the
+32-bit stdcall DLL (the link's and its callers'), the VBA Declare statements
+and the LabVIEW table of the analysis functions.
 
 A row of the table without a prototype in the header, or a parameter type
 that the hosts cannot pass, stops the generation with the name at fault."""
@@ -10,7 +11,7 @@ import os
 import re
 from dataclasses import dataclass
 
-from .build import def_file
+from .build import def_file, gen_map
 from .templates import lines
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -86,6 +87,16 @@ def load(source_dir=SOURCE_DIR, table=None, header=None):
             params = [_param(t, name) for t in p.group(3).split(",") if t.strip() not in ("", "void")]
             rows.append(AnalysisRow(ordinal, name, result, params))
     return rows
+
+
+def gen_def(rows, dll):
+    """The .def file of the C-convention DLLs: names and ordinals."""
+    return def_file(rows, dll, lambda r: r.name, HEAD)
+
+
+def gen_version_script(rows, dll=None):
+    """The version script of the shared object: the table's names only."""
+    return gen_map(rows, HEAD)
 
 
 def gen_stdcall_def(rows, dll):

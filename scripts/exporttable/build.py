@@ -20,8 +20,9 @@ def gen_def(rows, dll):
     return def_file(rows, dll, lambda r: r.name)
 
 
-def gen_map(rows):
-    out = [f"/* {HEAD} */", "{", "  global:"]
+def gen_map(rows, head=HEAD):
+    """A version script that exports the rows' names and nothing else."""
+    out = [f"/* {head} */", "{", "  global:"]
     out += [f"    {r.name};" for r in rows]
     out += ["  local:", "    *;", "};"]
     return "\n".join(out) + "\n"
