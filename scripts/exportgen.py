@@ -94,8 +94,10 @@ BUILD_FILES = {"def": lambda rows, dll: gen_def(rows, dll),
                "host": lambda rows, dll: gen_host(rows),
                "dispatch": lambda rows, dll: gen_dispatch(rows)}
 
-ANALYSIS_FILES = {"analysis-def": analysis.gen_def,
-                  "analysis-map": analysis.gen_version_script,
+# The analysis library's .def file and version script are the 42 exports'
+# kinds, under the analysis table's head line.
+ANALYSIS_FILES = {"analysis-def": lambda rows, dll: gen_def(rows, dll, analysis.HEAD),
+                  "analysis-map": lambda rows, dll: gen_map(rows, analysis.HEAD),
                   "analysis-stdcall-def": analysis.gen_stdcall_def,
                   "analysis-stdcall-implib-def": analysis.gen_stdcall_implib_def}
 

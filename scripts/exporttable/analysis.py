@@ -11,7 +11,7 @@ import os
 import re
 from dataclasses import dataclass
 
-from .build import def_file, gen_map
+from .build import def_file
 from .templates import lines
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -87,16 +87,6 @@ def load(source_dir=SOURCE_DIR, table=None, header=None):
             params = [_param(t, name) for t in p.group(3).split(",") if t.strip() not in ("", "void")]
             rows.append(AnalysisRow(ordinal, name, result, params))
     return rows
-
-
-def gen_def(rows, dll):
-    """The .def file of the C-convention DLLs: names and ordinals."""
-    return def_file(rows, dll, lambda r: r.name, HEAD)
-
-
-def gen_version_script(rows, dll=None):
-    """The version script of the shared object: the table's names only."""
-    return gen_map(rows, HEAD)
 
 
 def gen_stdcall_def(rows, dll):

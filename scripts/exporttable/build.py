@@ -16,8 +16,9 @@ def def_file(rows, dll, routine_entry, head=HEAD):
     return "\n".join(out) + "\n"
 
 
-def gen_def(rows, dll):
-    return def_file(rows, dll, lambda r: r.name)
+def gen_def(rows, dll, head=HEAD):
+    """The .def file of a C-convention DLL: names and ordinals."""
+    return def_file(rows, dll, lambda r: r.name, head)
 
 
 def gen_map(rows, head=HEAD):
