@@ -19,6 +19,7 @@
 
 #include "helmholtz.hpp"
 #include "velk/gas.hpp"
+#include "text.hpp"
 
 namespace velk::gas {
 namespace {
@@ -57,12 +58,6 @@ constexpr Element elements[] = {
 
 constexpr std::string_view iupac = "IUPAC standard atomic weight, Wieser, Pure Appl. Chem. 78, 2051 (2006)";
 constexpr std::string_view ame = "isotope fractions with AME2020 atomic masses, Wang et al., Chin. Phys. C 45, 030003 (2021)";
-
-std::string number(double x) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.9g", x);
-    return buf;
-}
 
 }  // namespace
 

@@ -34,6 +34,7 @@
 #include "pair_virial.hpp"
 #include "transport.hpp"
 #include "velk/gas.hpp"
+#include "text.hpp"
 
 namespace velk::gas {
 namespace {
@@ -42,12 +43,6 @@ constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double T_max = 1000.0;     // K
 constexpr double p_min = 1.0;        // kPa
 constexpr double p_max = 20000.0;    // kPa
-
-std::string number(double x) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.9g", x);
-    return buf;
-}
 
 const Fluid &lookup(std::string_view name) {
     const Fluid *f = find_fluid(name);
