@@ -17,9 +17,12 @@
 
 namespace velk::analysis {
 
-// The JSON text of a document; InputError ("not valid JSON: ...", or the
-// path of a number beyond the double range).
+// The JSON text of a document; InputError ("not valid JSON: ...", the path
+// of a number beyond the double range or of a member given twice, nesting
+// or size beyond limits.hpp's).
 nlohmann::json parse_document(const std::string &text);
+// The same, keeping the members' order: for a document that is written back.
+nlohmann::ordered_json parse_ordered_document(const std::string &text);
 
 Input read_input(const nlohmann::json &doc);
 ReduceInput read_reduce_input(const nlohmann::json &doc);

@@ -3,6 +3,7 @@
 // states; and a value of a report by its path.
 #include "jobs.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -12,6 +13,8 @@
 
 #include "document.hpp"
 #include "errors.hpp"
+#include "limits.hpp"
+#include "names.hpp"
 #include "report.hpp"
 #include "velk/gas.hpp"
 
@@ -73,12 +76,20 @@ std::string gas_job(const std::string &text) {
     }
     const nlohmann::json doc = parse_document(text);
     if (!doc.is_object()) throw InputError("the document must be a JSON object");
+    static constexpr std::string_view members[] = {"gas", "temperature_K", "pressure_kPa", "dilute", "comment"};
+    for (const auto &[key, value] : doc.items())
+        if (std::find(std::begin(members), std::end(members), key) == std::end(members))
+            throw InputError(key + " is not a member of a gas document" + did_you_mean(key, members) +
+                             "; the members are gas, temperature_K, pressure_kPa, dilute and comment");
     const auto name = doc.find("gas");
     if (name == doc.end() || !name->is_string()) throw InputError("gas must be the name of a gas");
     const std::vector<double> t = states(doc, "temperature_K"), p = states(doc, "pressure_kPa");
     if (t.size() != p.size())
         throw InputError("temperature_K and pressure_kPa must have one length, not " +
                          std::to_string(t.size()) + " and " + std::to_string(p.size()));
+    if (t.size() > limits::gas_states)
+        throw InputError(std::to_string(t.size()) + " states are more than " + std::to_string(limits::gas_states) +
+                         " (the limit of one call)");
     std::string_view canonical;
     gas::Options options;
     try {

@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "names.hpp"
 #include "schema.hpp"
 #include "uncertainty.hpp"
 
@@ -76,7 +77,13 @@ public:
 
     const json &need(const std::string &key) {
         if (const json *v = find(key)) return *v;
-        throw InputError("missing field " + path(key));
+        // A member nobody asks for and near the name: a misspelling of it.
+        std::vector<std::string> present;
+        for (const auto &[k, value] : j_.items())
+            if (!used_.contains(k)) present.push_back(k);
+        const std::string near = nearest_name(key, present);
+        throw InputError("missing field " + path(key) +
+                         (near.empty() ? "" : " (is " + path(near) + " a misspelling of it?)"));
     }
 
     double number(const std::string &key, const Rule &rule) {
@@ -139,10 +146,15 @@ public:
     }
 
     // Rejects the fields nobody asked for; "comment" is free text anywhere.
+    // A name is suggested from the fields asked for and absent.
     void done() const {
         for (const auto &[key, value] : j_.items())
-            if (!used_.contains(key) && key != "comment")
-                throw InputError("unknown field " + path(key));
+            if (!used_.contains(key) && key != "comment") {
+                std::vector<std::string> absent;
+                for (const std::string &k : used_)
+                    if (!j_.contains(k)) absent.push_back(k);
+                throw InputError("unknown field " + path(key) + did_you_mean(key, absent));
+            }
     }
 
     static double check_number(const json &v, const std::string &where, const Rule &rule) {
@@ -184,8 +196,14 @@ inline std::vector<std::int32_t> mode_list(Fields &f, const std::string &key,
     need_array(*v, where);
     if (v->empty()) throw InputError(where + " must list at least one mode");
     std::vector<std::int32_t> modes;
-    for (std::size_t k = 0; k < v->size(); ++k)
-        modes.push_back(mode_number((*v)[k], at(where, k), lo, hi, table));
+    for (std::size_t k = 0; k < v->size(); ++k) {
+        const std::int32_t n = mode_number((*v)[k], at(where, k), lo, hi, table);
+        for (std::size_t i = 0; i < modes.size(); ++i)
+            if (modes[i] == n)
+                throw InputError(at(where, k) + " = " + std::to_string(n) + " repeats " + at(where, i) +
+                                 ": each mode is listed once");
+        modes.push_back(n);
+    }
     return modes;
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <random>
 
+#include "limits.hpp"
 #include "reduce.hpp"
 
 namespace velk::analysis {
@@ -48,6 +49,9 @@ private:
 MonteCarlo monte_carlo(const ReduceInput &in, const Reduction &r, std::size_t trials,
                        std::uint64_t seed,
                        const std::function<void(std::size_t, std::size_t)> &progress) {
+    if (trials < 2 || trials > static_cast<std::size_t>(limits::trials))
+        throw InputError("trials " + std::to_string(trials) + " is not in 2 to " + std::to_string(limits::trials) +
+                         " (a spread needs two trials at least)");
     MonteCarlo mc;
     mc.trials = trials;
     Normal normal(seed);

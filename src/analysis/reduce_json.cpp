@@ -6,6 +6,7 @@
 #include "document.hpp"
 #include "gas_model.hpp"
 #include "json_fields.hpp"
+#include "limits.hpp"
 
 namespace velk::analysis {
 namespace {
@@ -77,6 +78,9 @@ StatePoint read_point(const json &j, const std::string &where, Uncertainties *u,
     check_heat_capacities(f, p);
     const json &ms = need_array(f.need("modes"), f.path("modes"));
     if (ms.empty()) throw InputError(f.path("modes") + " must list at least one mode");
+    if (ms.size() > limits::modes_per_point)
+        throw InputError(f.path("modes") + " lists " + std::to_string(ms.size()) + " modes, more than " +
+                         std::to_string(limits::modes_per_point) + " (the limit of a state point)");
     for (std::size_t k = 0; k < ms.size(); ++k) {
         Fields m(ms[k], at(f.path("modes"), k), u);
         MeasuredMode mm;
@@ -161,6 +165,9 @@ ReduceInput read_reduce_input(const nlohmann::json &doc) {
         i.done();
     }
     const json &ps = need_array(f.need("state_points"), "state_points");
+    if (ps.size() > limits::state_points)
+        throw InputError("state_points lists " + std::to_string(ps.size()) + " points, more than " +
+                         std::to_string(limits::state_points) + " (the limit of a reduction)");
     for (std::size_t k = 0; k < ps.size(); ++k)
         in.points.push_back(read_point(ps[k], at("state_points", k), u, &in.gas_properties));
     read_correlations(f, in.u);

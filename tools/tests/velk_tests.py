@@ -11,6 +11,8 @@
   generated the reduction and sweep examples are what their generators
             (--make, --make-fit) write
   fit       velk fit: synthetic sweeps in each format, the reports, --into, errors
+  harden    hostile documents, options and output targets: each refused by
+            name with exit status 2, or written as its user owns it
 """
 import argparse
 import cmath
@@ -661,7 +663,7 @@ def test_fit():
         expect_error(["fit", path("a.csv"), "--into", path("m.json"), "--point", "99", "--mode", "2"],
                      f"velk fit: {path('m.json')}: no state_points[99]\n")
         expect_error(["fit", path("a.csv"), "--plot", path("no/p.json")],
-                     f"velk fit: {path('no/p.json')}: cannot write {path('no/p.json')}.velk-fit.tmp\n")
+                     f"velk fit: {path('no/p.json')}: cannot create: No such file or directory\n")
         expect_error(["fit", path("a.csv"), "--triplet", "--modes", "2"], "velk: ")
         expect_error(["fit"], "velk: ")
         expect_error(["fit", path("a.csv"), "--format", "xml"], "--format")
@@ -706,6 +708,95 @@ def test_reference():
     check(code == 2 and out == "" and "gas.name: unknown gas" in err, f"unknown gas: {code} {err}")
 
 
+# ---------------------------------------------------------------- harden
+def deep(depth):
+    return "[" * depth + "]" * depth
+
+
+def with_text(doc_text, old, new):
+    check(old in doc_text, f"{old!r} not in the example")
+    return doc_text.replace(old, new, 1)
+
+
+def test_harden():
+    """Documents that nest, repeat or grow without bound, counts and seeds out
+    of their range, and output targets that the user owns: each refused with
+    a message naming what is wrong, or written keeping the user's file."""
+    budget = run("example", "budget")[1]
+    reduce = run("example", "reduce")[1]
+    many_points = reduce_example()
+    many_points["state_points"] = many_points["state_points"] * 21  # 105 points
+    repeated = example()
+    repeated["radial_modes"] = [2, 3, 2]
+    repeated_tm = example()
+    repeated_tm["microwave"]["tm_modes"] = [1, 1]
+    misspelt = example()
+    misspelt["gas"]["presure_kPa"] = misspelt["gas"].pop("pressure_kPa")
+    # (arguments, standard input, message)
+    cases = [
+        (["budget", "-"], with_text(budget, "{", '{"comment": ' + deep(100000) + ", "),
+         "comment[0][0][0]"),
+        (["budget", "-"], with_text(budget, "{", '{"comment": ' + deep(64) + ", "), "deeper than 64 levels"),
+        (["reduce", "-"], with_text(reduce, "{", '{"gas": {}, '), "gas is given twice"),
+        (["budget", "-"], with_text(budget, '"radius_mm"', '"radius_mm": 40.0, "radius_mm"'),
+         "resonator.radius_mm is given twice"),
+        (["reduce", "-"], json.dumps(many_points), "more than 100 (the limit of a reduction)"),
+        (["budget", "-"], json.dumps(repeated), "radial_modes[2] = 2 repeats radial_modes[0]"),
+        (["budget", "-"], json.dumps(repeated_tm), "microwave.tm_modes[1] = 1 repeats microwave.tm_modes[0]"),
+        (["budget", "-"], json.dumps(misspelt),
+         "missing field gas.pressure_kPa (is gas.presure_kPa a misspelling of it?)"),
+        (["budget", "/dev/zero"], None, "velk budget: /dev/zero: too large (more than 64 MiB)"),
+        (["reduce", "--monte-carlo", "1"], None, "--monte-carlo must be a whole number from 2 to 10000000"),
+        (["reduce", "--monte-carlo", "1.5"], None, "--monte-carlo must be a whole number from 2 to 10000000"),
+        (["reduce", "--monte-carlo", "10000001"], None, "--monte-carlo must be a whole number from 2 to"),
+        (["reduce", "--monte-carlo", "10", "--seed", "-1"], None, '--seed must be a whole number from 0 to'),
+        (["reduce", "--monte-carlo", "10", "--seed", str(2**64)], None, "--seed must be a whole number from 0 to"),
+        (["reduce", "--monte-carlo", "10", "--seed", ""], None, '--seed must be a whole number from 0 to 9007199254740992, not ""'),
+        (["gas", "argon", "--temperature", "300", "--pressure", "100", "--viscosity-ratio",
+          "--helium-viscosity", "nan"], None, "--helium-viscosity: \"nan\": ETA must be a positive viscosity"),
+        (["gas", "argon", "--temperature", ",".join(str(200 + k) for k in range(101)),
+          "--pressure", ",".join(str(100 + k) for k in range(100))], None,
+         "101 temperatures by 100 pressures are more than 10000 states"),
+        (["gas", "argon", "--temperature", "1000.0000001", "--pressure", "100"], None,
+         "temperature_K 1000.0000001 lies outside"),
+    ]
+    for args, stdin, message in cases:
+        expect_error(args, message, stdin=stdin)
+    check(run("reduce", "--monte-carlo", "2", "--seed", str(2**53))[0] == 0, "the largest seed is refused")
+
+    # Output targets: a link is followed, the mode kept, a device or a
+    # directory refused and left as it is.
+    with tempfile.TemporaryDirectory() as tmp:
+        path = lambda name: os.path.join(tmp, name)
+        with open(path("sweep.csv"), "w", encoding="utf-8") as f:
+            f.write(run("example", "fit")[1])
+        with open(path("real.json"), "w", encoding="utf-8") as f:
+            f.write(reduce)
+        os.chmod(path("real.json"), 0o600)
+        os.symlink("real.json", path("link.json"))
+        code, _, err = run("fit", path("sweep.csv"), "--into", path("link.json"), "--point", "0", "--mode", "2")
+        check(code == 0, f"--into through a link: {err}")
+        check(os.path.islink(path("link.json")), "--into replaced the link by a file")
+        with open(path("real.json"), encoding="utf-8") as f:
+            check("u" in json.load(f)["state_points"][0]["modes"][0]["frequency_Hz"],
+                  "--into did not write the linked file")
+        check(os.stat(path("real.json")).st_mode & 0o777 == 0o600, "--into changed the file's mode")
+        check(sorted(os.listdir(tmp)) == ["link.json", "real.json", "sweep.csv"], "a temporary file was left")
+        for target in (tmp, "/dev/null"):
+            expect_error(["fit", path("sweep.csv"), "--plot", target],
+                         f"velk fit: {target}: not a regular file")
+        check(os.path.exists("/dev/null") and not os.path.isfile("/dev/null"), "/dev/null was replaced")
+        os.symlink("missing.json", path("dangling.json"))
+        expect_error(["fit", path("sweep.csv"), "--plot", path("dangling.json")],
+                     "a symbolic link to a file that does not exist")
+        with open(path("deep.json"), "w", encoding="utf-8") as f:
+            f.write(with_text(reduce, "{", '{"comment": ' + deep(30000) + ", "))
+        size = os.path.getsize(path("deep.json"))
+        expect_error(["fit", path("sweep.csv"), "--into", path("deep.json"), "--point", "0", "--mode", "2"],
+                     "deeper than 64 levels")
+        check(os.path.getsize(path("deep.json")) == size, "a refused --into changed its file")
+
+
 MAKE = MAKE_FIT = None
 
 
@@ -716,7 +807,7 @@ def main():
     ap.add_argument("--make")
     ap.add_argument("--make-fit")
     ap.add_argument("group", choices=["expected", "formats", "errors", "call", "docs", "reduce", "generated", "fit",
-                                       "reference"])
+                                       "reference", "harden"])
     a = ap.parse_args()
     VELK = a.velk
     MAKE = a.make

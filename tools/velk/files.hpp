@@ -28,11 +28,15 @@ std::vector<std::string> utf8_arguments(int argc, char **argv);
 // "too large (more than N MiB)".
 std::string read_input(const std::string &path, std::size_t limit);
 
-// Renames `from` over `to`, replacing it; false with errno set when it fails.
-bool replace_file(const std::string &from, const std::string &to);
-
-// Removes a file, if it can.
-void remove_file(const std::string &path);
+// Writes text as the whole content of the file at path, keeping what its
+// user owns: a new file is created; an existing one must be a regular file
+// (a device, a directory or a pipe is refused, never replaced), a symbolic
+// link is followed to the file it names, and the file keeps its mode, owner
+// and links.  On Linux the text goes to a file beside it that is renamed
+// over it, so that a failure leaves it as it was (where that would lose the
+// owner or a hard link, it is written in place).  Throws
+// analysis::InputError "PATH: ..." naming the reason.
+void write_file(const std::string &path, const std::string &text);
 
 // True when standard error is an interactive console or terminal (not a
 // pipe, a file or the null device).

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "document.hpp"
 #include "file_io.hpp"
 #include "files.hpp"
 #include "fit/resonance.hpp"
@@ -33,35 +34,16 @@ namespace {
 constexpr int input_error = 2;
 using fit::read_text_file;
 
-// Writes text to path: beside it first and renamed over it, so that a failure
-// leaves the file as it was.
-void write_replacing(const std::string &path, const std::string &text) {
-    const std::string tmp = path + ".velk-fit.tmp";
-    {
-        std::FILE *o = open_file(tmp, "wb");
-        if (o == nullptr) throw InputError(path + ": cannot write " + tmp);
-        const bool written = std::fwrite(text.data(), 1, text.size(), o) == text.size();
-        if (std::fclose(o) != 0 || !written) {
-            remove_file(tmp);
-            throw InputError(path + ": cannot write " + tmp);
-        }
-    }
-    if (!replace_file(tmp, path)) {
-        const int error = errno;
-        remove_file(tmp);
-        throw InputError(path + ": cannot replace: " + std::strerror(error));
-    }
-}
-
 ojson with_u(double value, double u) { return {{"value", value}, {"u", u}}; }
 
 // Writes the fitted resonance(s) into the reduce input at path.
 void write_into(const std::string &path, const fit::Result &r, int point, int mode, bool triplet) {
     ojson doc;
     try {
-        doc = ojson::parse(read_text_file(path));
-    } catch (const ojson::exception &e) {
-        throw InputError(path + ": not valid JSON: " + e.what());
+        doc = analysis::parse_ordered_document(read_text_file(path));
+    } catch (const InputError &e) {
+        const std::string what = e.what();
+        throw InputError(what.rfind(path, 0) == 0 ? what : path + ": " + what);
     }
     for (const fit::Resonance &m : r.modes)
         if (!(std::isfinite(m.u_f) && std::isfinite(m.u_g)))
@@ -106,7 +88,7 @@ void write_into(const std::string &path, const fit::Result &r, int point, int mo
         (*m)["frequency_Hz"] = with_u(r.modes[0].f, r.modes[0].u_f);
         (*m)["half_width_Hz"] = with_u(r.modes[0].g, r.modes[0].u_g);
     }
-    write_replacing(path, doc.dump(2) + "\n");
+    write_file(path, doc.dump(2) + "\n");
 }
 
 }  // namespace
@@ -174,7 +156,7 @@ int FitCommand::run(std::ostream &out, std::ostream &err) const {
         current = into_;
         if (!into_.empty()) write_into(into_, fits.front().result, point_.value_or(0), *mode_, triplet_);
         current = plot_;
-        if (!plot_.empty()) write_replacing(plot_, analysis::plot_document(fits).dump() + "\n");
+        if (!plot_.empty()) write_file(plot_, analysis::plot_document(fits).dump() + "\n");
     } catch (const std::bad_alloc &) {
         err << "velk fit: " << current << ": not enough memory for the fit\n";
         return input_error;

@@ -11,6 +11,7 @@
 // error leaves standard output empty.
 #include "gas_report.hpp"
 
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <optional>
@@ -20,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "limits.hpp"
 #include "numbers.hpp"
 #include "velk/gas.hpp"
 
@@ -182,9 +184,17 @@ int run_gas(const GasCommand &c, std::ostream &out, std::ostream &err) {
                                                       : parse_double(c.helium_viscosity.substr(colon + 1));
             if (!eta || !u)
                 throw gas::Error("--helium-viscosity: \"" + c.helium_viscosity + "\" is not ETA[:U_REL]");
+            if (!(std::isfinite(*eta) && *eta > 0) || !(std::isfinite(*u) && *u >= 0 && *u < 1))
+                throw gas::Error("--helium-viscosity: \"" + c.helium_viscosity +
+                                 "\": ETA must be a positive viscosity in Pa s and U_REL a relative "
+                                 "uncertainty from 0 to below 1");
             options.helium_eta0 = *eta;
             options.helium_eta0_u_rel = *u;
         }
+        if (T.size() > analysis::limits::gas_states / p.size())
+            throw gas::Error(std::to_string(T.size()) + " temperatures by " + std::to_string(p.size()) +
+                             " pressures are more than " + std::to_string(analysis::limits::gas_states) +
+                             " states (the limit of one call)");
         std::vector<gas::Properties> states;
         for (double t : T)
             for (double pk : p) states.push_back(gas::properties(c.name, t, pk, options));

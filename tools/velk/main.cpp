@@ -19,6 +19,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <new>
 #include <optional>
 #include <iostream>
 #include <string>
@@ -31,6 +32,7 @@
 #include "document.hpp"
 #include "jobs.hpp"
 #include "files.hpp"
+#include "limits.hpp"
 #include "fit_command.hpp"
 #include "gas_report.hpp"
 #include "report.hpp"
@@ -43,9 +45,19 @@ using namespace velk::analysis;
 
 constexpr int input_error = 2;
 
-// A whole input file ("-" for standard input); throws InputError.
-std::string read_file(const std::string &path) {
-    return read_input(path, std::numeric_limits<std::size_t>::max());
+// A whole input document ("-" for standard input); throws InputError.
+std::string read_file(const std::string &path) { return read_input(path, limits::document_bytes); }
+
+// A whole number written in decimal digits alone, from lo to hi; nothing
+// else (no sign, no fraction, no exponent, not empty).  `what` names the
+// option in the message.
+std::uint64_t whole_number(const std::string &text, std::uint64_t lo, std::uint64_t hi, const std::string &what) {
+    const std::string range = std::to_string(lo) + " to " + std::to_string(hi);
+    const bool digits = !text.empty() && text.size() <= 19 && text.find_first_not_of("0123456789") == text.npos;
+    const std::uint64_t v = digits ? std::stoull(text) : 0;
+    if (!digits || v < lo || v > hi)
+        throw InputError(what + " must be a whole number from " + range + ", not \"" + text + "\"");
+    return v;
 }
 
 ReportFormat report_format(const std::string &format) {
@@ -118,9 +130,7 @@ int main(int argc, char **argv) {
     budget_cmd->add_option("--format", format, "table (default), csv or json")
         ->check(CLI::IsMember({"table", "csv", "json"}));
 
-    std::string rfile, rformat = "table";
-    std::size_t trials = 0;
-    std::uint64_t seed = 1;
+    std::string rfile, rformat = "table", trials_text, seed_text = "1";
     CLI::App *reduce_cmd = app.add_subcommand(
         "reduce", "From measured resonances to the radius, the speeds of sound, the isotherm and "
                   "the temperature, with the uncertainty budget");
@@ -129,10 +139,11 @@ int main(int argc, char **argv) {
                            "the built-in example, velk example reduce)");
     reduce_cmd->add_option("--format", rformat, "table (default), csv or json")
         ->check(CLI::IsMember({"table", "csv", "json"}));
-    reduce_cmd->add_option("--monte-carlo", trials,
-                           "also propagate the input distributions with N Monte Carlo trials")
-        ->check(CLI::Range(std::size_t{1}, std::size_t{10000000}));
-    reduce_cmd->add_option("--seed", seed, "seed of the Monte Carlo generator (default 1)");
+    reduce_cmd->add_option("--monte-carlo", trials_text,
+                           "also propagate the input distributions with N Monte Carlo trials (2 to " +
+                               std::to_string(limits::trials) + ")");
+    reduce_cmd->add_option("--seed", seed_text,
+                           "seed of the Monte Carlo generator, 0 to 2^53 (default 1)");
 
     FitCommand fit_cmd(app);
 
@@ -179,20 +190,35 @@ int main(int argc, char **argv) {
     }
 
     int status = 0;
-    if (budget_cmd->parsed()) {
-        status = budget(file, format);
-    } else if (reduce_cmd->parsed()) {
-        status = reduce(rfile, rformat, trials, seed);
-    } else if (fit_cmd.parsed()) {
-        status = fit_cmd.run(std::cout, std::cerr);
-    } else if (call_cmd->parsed()) {
-        status = run_call(name, call_cmd->remaining(), std::cout, std::cerr);
-    } else if (app.got_subcommand("list")) {
-        status = run_list(std::cout);
-    } else if (gas_cmd->parsed()) {
-        status = run_gas(gas, std::cout, std::cerr);
-    } else if (example_cmd->parsed()) {
-        std::cout << example_text(which);
+    try {
+        if (budget_cmd->parsed()) {
+            status = budget(file, format);
+        } else if (reduce_cmd->parsed()) {
+            std::size_t trials = 0;
+            std::uint64_t seed = 1;
+            try {
+                if (reduce_cmd->count("--monte-carlo") > 0)
+                    trials = whole_number(trials_text, 2, static_cast<std::uint64_t>(limits::trials), "--monte-carlo");
+                seed = whole_number(seed_text, 0, std::uint64_t{1} << 53, "--seed");
+            } catch (const InputError &e) {
+                std::cerr << "velk: " << e.what() << " (velk --help shows the usage)\n";
+                return input_error;
+            }
+            status = reduce(rfile, rformat, trials, seed);
+        } else if (fit_cmd.parsed()) {
+            status = fit_cmd.run(std::cout, std::cerr);
+        } else if (call_cmd->parsed()) {
+            status = run_call(name, call_cmd->remaining(), std::cout, std::cerr);
+        } else if (app.got_subcommand("list")) {
+            status = run_list(std::cout);
+        } else if (gas_cmd->parsed()) {
+            status = run_gas(gas, std::cout, std::cerr);
+        } else if (example_cmd->parsed()) {
+            std::cout << example_text(which);
+        }
+    } catch (const std::bad_alloc &) {
+        std::cerr << "velk: out of memory: the input asks for more than this machine can give\n";
+        return 1;
     }
     if (!std::cout.flush()) {
         std::cerr << "velk: cannot write to standard output\n";
