@@ -34,6 +34,7 @@
 #include <nlohmann/json.hpp>
 
 #include "document.hpp"
+#include "job_fp_state.hpp"
 #include "fit/report.hpp"
 #include "fit/resonance.hpp"
 #include "fit/sweep_io.hpp"
@@ -209,6 +210,7 @@ py::object budget(const std::string &text) {
     nlohmann::ordered_json doc;
     {
         py::gil_scoped_release nogil;
+        const JobFpState fp;
         doc = json_document(compute(read_input(parse_document(text))));
     }
     return to_python(doc);
@@ -219,6 +221,7 @@ py::object reduce(const std::string &text, std::size_t trials, std::uint64_t see
     nlohmann::ordered_json doc;
     {
         py::gil_scoped_release nogil;
+        const JobFpState fp;
         const ReduceInput in = read_reduce_input(parse_document(text));
         const Reduction r = velk::analysis::reduce(in);
         const std::vector<Uncertain> u = propagate(in, r);

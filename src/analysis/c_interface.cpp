@@ -8,11 +8,10 @@
 // their size is positive.
 //
 // The job runs in a fixed floating-point state, whatever the calling thread
-// has set (JobFpState): the analysis layer calls the C runtime's exp, log,
-// pow and lgamma, which mingw-w64 computes on the x87 unit, so that a host
-// thread with another x87 precision (a thread that Windows started, 53 bits,
-// beside the runtime's main thread, 64 bits) or with unmasked exceptions
-// would otherwise get other bits or a trap.
+// has set (job_fp_state.hpp): a host thread with another rounding direction,
+// x87 precision (a thread that Windows started, 53 bits, beside the runtime's
+// main thread, 64 bits) or unmasked exceptions would otherwise get other
+// numbers or a trap.
 #include "velk/velk_analysis.h"
 
 #include <algorithm>
@@ -25,30 +24,18 @@
 
 #include "document.hpp"
 #include "errors.hpp"
-#include "frame/fpenv.hpp"
+#include "job_fp_state.hpp"
 #include "jobs.hpp"
+#include "limits.hpp"
 #include "velk/velk.h"
 
 namespace {
 
-// For one call: the caller's environment saved and every exception masked
-// (FpHold), SSE rounding to nearest without flushing denormals, the x87
-// control word of the runtime's start (X87Guard: 64-bit precision, round to
-// nearest); all of it restored on return.
-struct JobFpState {
-    velk::FpHold hold;
-    velk::X87Guard x87;
-    JobFpState() {
-#if defined(__i386__) || defined(__x86_64__)
-        velk::write_mxcsr(0x1f80u);
-#endif
-    }
-};
-
 using velk::analysis::InputError;
 using velk::analysis::ReportFormat;
 
-constexpr int32_t max_trials = 10000000;  // as velk reduce --monte-carlo
+using velk::analysis::JobFpState;
+constexpr int32_t max_trials = velk::analysis::limits::trials;
 
 // Copies text into buf (size bytes) cut to fit, NUL-terminated.
 void put_message(const std::string &text, char *buf, int32_t size) {

@@ -157,26 +157,30 @@ static void check_threads(void) {
 /* ------------------------------------------------ the host's FP state */
 /* A host thread with the x87 at 53-bit precision, SSE flushing denormals to
  * zero, and the invalid, divide-by-zero and overflow exceptions unmasked in
- * both units (as some host programs run): the reports are those made in the
- * default state, nothing traps, and the host's state is as it was after the
- * calls. */
+ * both units (as some host programs run), under each rounding direction set
+ * in both units as fesetround does: the reports are those made in the
+ * default state (the reading and printing of numbers included), nothing
+ * traps, and the host's state is as it was after the calls. */
 #if defined(__i386__) || defined(__x86_64__)
 static void check_host_fp_state(void) {
     Call b = budget(NULL, BIG), r = reduce(NULL, 50, 3, BIG);
-    uint16_t cw0, cw = 0x0272, cw1;
-    uint32_t mx0, mx = 0x9940, mx1;
-    __asm__ __volatile__("fnstcw %0\n\tstmxcsr %1" : "=m"(cw0), "=m"(mx0));
-    __asm__ __volatile__("fnclex\n\tfldcw %0\n\tldmxcsr %1" : : "m"(cw), "m"(mx));
-    Call hb = budget(NULL, BIG), hr = reduce(NULL, 50, 3, BIG);
-    __asm__ __volatile__("fnstcw %0\n\tstmxcsr %1" : "=m"(cw1), "=m"(mx1));
-    __asm__ __volatile__("fnclex\n\tfldcw %0\n\tldmxcsr %1" : : "m"(cw0), "m"(mx0));
-    CHECK(hb.status == VELK_ANALYSIS_OK && strcmp(hb.out, b.out) == 0, "budget under the host's FP state");
-    CHECK(hr.status == VELK_ANALYSIS_OK && strcmp(hr.out, r.out) == 0, "reduction under the host's FP state");
-    CHECK(cw1 == cw && (mx1 & ~0x3fu) == mx, "the host's state after the calls: x87 %#x, MXCSR %#x", cw1, mx1);
+    static const char *const direction[] = {"to nearest", "downward", "upward", "toward zero"};
+    for (uint16_t rc = 0; rc < 4; ++rc) {
+        uint16_t cw0, cw = (uint16_t)(0x0272 | rc << 10), cw1;
+        uint32_t mx0, mx = 0x9940u | (uint32_t)rc << 13, mx1;
+        __asm__ __volatile__("fnstcw %0\n\tstmxcsr %1" : "=m"(cw0), "=m"(mx0));
+        __asm__ __volatile__("fnclex\n\tfldcw %0\n\tldmxcsr %1" : : "m"(cw), "m"(mx));
+        Call hb = budget(NULL, BIG), hr = reduce(NULL, 50, 3, BIG);
+        __asm__ __volatile__("fnstcw %0\n\tstmxcsr %1" : "=m"(cw1), "=m"(mx1));
+        __asm__ __volatile__("fnclex\n\tfldcw %0\n\tldmxcsr %1" : : "m"(cw0), "m"(mx0));
+        CHECK(hb.status == VELK_ANALYSIS_OK && strcmp(hb.out, b.out) == 0, "budget rounding %s", direction[rc]);
+        CHECK(hr.status == VELK_ANALYSIS_OK && strcmp(hr.out, r.out) == 0, "reduction rounding %s", direction[rc]);
+        CHECK(cw1 == cw && (mx1 & ~0x3fu) == mx, "the host's state after the calls: x87 %#x, MXCSR %#x", cw1, mx1);
+        free(hb.out);
+        free(hr.out);
+    }
     free(b.out);
     free(r.out);
-    free(hb.out);
-    free(hr.out);
 }
 #else
 static void check_host_fp_state(void) {}
@@ -420,6 +424,13 @@ int main(int argc, char **argv) {
         {"{\"gas\": 18, \"temperature_K\": 300, \"pressure_kPa\": 100}", "gas must be"},
         {"[1, 2]", "the document must be"},
         {"{\"gas\": \"argon\", \"temperature_K\": [300", "not valid JSON"},
+        {"{\"gas\": \"argon\", \"temperature\": 300, \"temperature_K\": 300, \"pressure_kPa\": 100}",
+         "temperature is not a member of a gas document (did you mean temperature_K?)"},
+        {"{\"gas\": \"argon\", \"temperature_K\": 300, \"pressure_kPa\": 100, \"gas\": \"helium\"}",
+         "gas is given twice"},
+        {"{\"gas\": \"argon\", \"temperature_K\": 300, \"pressure_kPa\": 100, \"dilute\": "
+         "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}",
+         "dilute[0]"},
     };
     for (size_t i = 0; i < sizeof bad_gas / sizeof bad_gas[0]; ++i) {
         Call c = gas(bad_gas[i].input, BIG);
