@@ -23,6 +23,7 @@ import argparse
 import json
 import math
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -210,6 +211,25 @@ def main():
             if mex(drift, f"velk_drift{k}.mex").returncode != 0:
                 print(f"FAIL: the gateway with a changed names.h ({changed}) did not build")
                 return 1
+
+        # The Octave build of docs/calling.md, as written there (the
+        # library's folder aside), loads and runs a job of the analysis
+        # library.
+        root = os.path.dirname(os.path.abspath(opt.include))
+        with open(os.path.join(root, "docs", "calling.md"), encoding="utf-8") as f:
+            docs = f.read()
+        start = docs.index("mkoctfile --mex")
+        command = docs[start:docs.index("\n#", start)].replace("\\\n", " ")
+        command = re.sub(r"(\$PWD/)?build/linux64", lambda m: libdir, command)
+        command = command.replace("-o velk", "-o " + os.path.join(tmp, "velk_docs.mex"))
+        built = subprocess.run(["sh", "-c", command], capture_output=True, text=True, cwd=root)
+        ran = subprocess.run([octave, "--no-gui", "--norc", "--quiet", "--no-window-system", "--eval",
+                              "r = velk_docs('budget', fileread('budget.json')); printf('%d\\n', numel(r) > 100)"],
+                             capture_output=True, text=True, cwd=tmp)
+        if built.returncode != 0 or ran.returncode != 0 or ran.stdout.strip() != "1":
+            print(command + "\n" + built.stdout + built.stderr + ran.stdout + ran.stderr)
+            print("FAIL: the gateway built as docs/calling.md says does not run a budget")
+            return 1
 
         script = ["function show(k, varargin)",
                   "  for o = 1:numel(varargin)",
