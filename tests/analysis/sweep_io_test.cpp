@@ -93,6 +93,45 @@ TEST(SweepFiles, MagnitudeAndWeights) {
     EXPECT_EQ(p.w[0].imag(), 2.0);
 }
 
+// Headers as laboratories write them, each read with its unit: the first
+// point of the sweep (1 unit, w) in the form the header names.
+TEST(SweepFiles, HeadersWithUnits) {
+    const struct {
+        std::string text;
+        double f0;
+        cdouble w0;
+    } cases[] = {
+        {"f_mHz,X_V,Y_V\n", 1e-3, {1.0, 2.0}},
+        {"f (MHz),re (V),im (V)\n", 1e6, {1.0, 2.0}},
+        {"FREQ_MHZ,I,Q\n", 1e6, {1.0, 2.0}},
+        {"f,I (mV),Q (mV)\n", 1.0, {1e-3, 2e-3}},
+        {"f,re (V),im (V)\n", 1.0, {1.0, 2.0}},
+        {"\xef\xbb\xbf" "f,x (mV),y (mV)\n", 1.0, {1e-3, 2e-3}},
+        {"Frequency [GHz];Real;Imag\n", 1e9, {1.0, 2.0}},
+        {"f,inphase_uV,quadrature_uV\n", 1.0, {1e-6, 2e-6}},
+        {"f,mag,phase_rad\n", 1.0, std::polar(1.0, 2.0)},
+        {"f,amplitude (V),phase (deg)\n", 1.0, std::polar(1.0, 2.0 * std::numbers::pi / 180.0)},
+    };
+    for (const auto &c : cases) {
+        std::string text = c.text;
+        const char sep = text.find(';') != std::string::npos ? ';' : ',';
+        for (int k = 1; k <= 5; ++k)
+            text += std::to_string(k) + sep + "1" + sep + (k == 1 ? "2" : "200") + "\n";
+        Sweep s;
+        ASSERT_NO_THROW(s = read_sweep(text, "u.csv")) << c.text;
+        EXPECT_EQ(s.f[0], c.f0) << c.text;
+        EXPECT_NEAR(s.w[0].real(), c.w0.real(), 1e-15 * std::abs(c.w0)) << c.text;
+        EXPECT_NEAR(s.w[0].imag(), c.w0.imag(), 1e-15 * std::abs(c.w0)) << c.text;
+    }
+    // A one-port file's S11, and the noise parameters of a two-port at its end.
+    const Sweep one = read_sweep("# Hz S RI\n1 0.5 0.25\n2 0 0\n3 0 0\n4 0 0\n5 0 0\n", "r.S1P");
+    EXPECT_EQ(one.w[0], cdouble(0.5, 0.25));
+    const Sweep two = read_sweep("# Hz S RI\n" + std::string("1 0 0 1 0 0 0 0 0\n2 0 0 1 0 0 0 0 0\n") +
+                                     "3 0 0 1 0 0 0 0 0\n4 0 0 1 0 0 0 0 0\n5 0 0 1 0 0 0 0 0\n1 2 3 4 5\n2 2 3 4 5\n",
+                                 "n.s2p");
+    EXPECT_EQ(two.f.size(), 5u);
+}
+
 TEST(SweepFiles, Errors) {
     const std::string rows = "1,1,0\n2,1,0\n3,1,0\n4,1,0\n5,1,0\n";
     const std::string s2p = "# Hz S RI R 50\n";
@@ -106,10 +145,15 @@ TEST(SweepFiles, Errors) {
         {"b.csv", std::string("f,re,im\n1,2\0,3\n", 15), "b.csv: not a text file (byte 0x00 at offset 11)"},
         {"h.csv", "# only comments\n", "h.csv: no header line naming the columns"},
         {"h.csv", "freq,mag,phase\n", "h.csv: too few points (0; at least 5)"},
-        {"h.csv", "f,x1,x2\n" + rows, "h.csv:1: the header names neither real and imaginary parts (re, im) nor a magnitude (mag, dB)"},
-        {"h.csv", "time,re,im\n" + rows, "h.csv:1: the header names no frequency column (f, freq or frequency, in Hz)"},
+        {"h.csv", "f,x1,x2\n" + rows, "h.csv:1: the header names neither of the signal's forms: real and imaginary parts (re/im, real/imag, x/y, "
+         "u/v, i/q, inphase/quadrature) or a magnitude (mag, magnitude, abs, amplitude, amp; or dB, mag_dB), each "
+         "with an optional unit V, mV, uV, nV, A, mA, uA or nA"},
+        {"h.csv", "time,re,im\n" + rows, "h.csv:1: the header names no frequency column (f, freq or frequency, in Hz, kHz, MHz, GHz or mHz "
+         "(millihertz))"},
         {"h.csv", "f,re,im,real\n", "h.csv:1: two columns of the same quantity (column 4)"},
-        {"h.csv", "f,re,phase\n", "h.csv:1: the header names neither real and imaginary parts (re, im) nor a magnitude (mag, dB)"},
+        {"h.csv", "f,re,phase\n", "h.csv:1: the header names neither of the signal's forms: real and imaginary parts (re/im, real/imag, x/y, "
+         "u/v, i/q, inphase/quadrature) or a magnitude (mag, magnitude, abs, amplitude, amp; or dB, mag_dB), each "
+         "with an optional unit V, mV, uV, nV, A, mA, uA or nA"},
         {"t.csv", "f,re,im\n1,2,3\n2,4\n", "t.csv:3: 2 fields, the header names 3"},
         {"t.csv", "f,re,im\n1,2,3\n2,4,5,6\n", "t.csv:3: 4 fields, the header names 3"},
         {"n.csv", "f,re,im\n1,2,3\n2,x,5\n", "n.csv:3: the real part is not a number: \"x\""},
@@ -133,6 +177,19 @@ TEST(SweepFiles, Errors) {
         {"a.s2p", s2p + "1 0 0 1 0 0 0 0 Q\n", "a.s2p:2: value 9 is not a number: \"Q\""},
         {"a.s2p", "# MA\n1 0 0 -1 0 0 0 0 0\n", "a.s2p:2: the magnitude of S21 is negative"},
         {"a.s2p", s2p + "1" + line + "2" + line, "a.s2p: too few points (2; at least 5)"},
+        // A stray line of 5 numbers ends nothing silently: data after it is an error.
+        {"a.s2p", s2p + "1" + line + "2" + line + "3" + line + "1 0 0 1 0\n4" + line,
+         "a.s2p:6: 9 numbers after the noise parameters that begin at line 5 (a line of 5 numbers whose "
+         "frequency is not above the previous one): the S-parameter data must end where the noise parameters "
+         "begin"},
+        {"a.s1p", "# Hz S RI\n1 0 0 1 0 0 0 0 0\n", "a.s1p:2: 9 numbers, a one-port line has 3 (frequency and S11)"},
+        {"a.s4p", "# Hz S RI\n", "a.s4p: Touchstone files of more than two ports are not read; save S21 as .s2p"},
+        {"h.csv", "f_mhz,re,im\n" + rows,
+         "h.csv:1: the frequency column f_mhz has an ambiguous unit: write MHz for megahertz or mHz for millihertz"},
+        {"h.csv", "f,re_V,im_mV\n" + rows, "h.csv:1: the real and imaginary parts are in different units"},
+        {"r.csv", "f,mag,phase\n1,1,0.1\n2,1,1.5\n3,1,3.1\n4,1,-3.1\n5,1,-1.5\n",
+         "r.csv: the phase column names no unit and every value lies within +-pi, as radians would: name the "
+         "unit, phase_deg or phase_rad"},
     };
     for (const auto &c : cases) {
         std::string got = "no error";

@@ -763,6 +763,13 @@ def test_harden():
     for args, stdin, message in cases:
         expect_error(args, message, stdin=stdin)
     check(run("reduce", "--monte-carlo", "2", "--seed", str(2**53))[0] == 0, "the largest seed is refused")
+    # A sweep on standard input, and one with a byte-order mark, fit as the file does.
+    sweep = run("example", "fit")[1]
+    code, piped, err = run("fit", "-", "--format", "json", stdin=sweep)
+    check(code == 0, f"velk fit - exits {code}: {err}")
+    code, marked, err = run("fit", "-", "--format", "json", stdin="\ufeff" + sweep)
+    check(code == 0 and json.loads(marked)["fits"][0]["modes"] == json.loads(piped)["fits"][0]["modes"],
+          f"a byte-order mark changes the fit: {err}")
 
     # Output targets: a link is followed, the mode kept, a device or a
     # directory refused and left as it is.

@@ -1,6 +1,7 @@
 // Sweep file readers; the formats and checks are described in sweep_io.hpp.
 #include "fit/sweep_io.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -43,6 +44,8 @@ public:
         ++number_;
         return true;
     }
+
+    std::size_t line() const { return number_; }
 
     // "FILE:LINE: what"
     [[noreturn]] void fail(const std::string &what) const {
@@ -138,45 +141,106 @@ enum class Column { ignored, frequency, real, imag, magnitude, phase, sigma };
 
 struct Named {
     Column kind = Column::ignored;
-    double scale = 1;    // frequency unit
-    bool db = false;     // magnitude in dB
+    double scale = 1;      // frequency unit, or the signal's unit in volts or amperes
+    bool db = false;       // magnitude in dB
+    bool radians = false;  // phase in radians (else degrees)
+    bool unit = false;     // the header names the unit
+    std::string problem;   // a header that cannot be read as it stands
 };
 
+// The names every column is known by, as the messages list them.
+constexpr const char *frequency_names = "f, freq or frequency, in Hz, kHz, MHz, GHz or mHz (millihertz)";
+constexpr const char *signal_names =
+    "real and imaginary parts (re/im, real/imag, x/y, u/v, i/q, inphase/quadrature) or a magnitude "
+    "(mag, magnitude, abs, amplitude, amp; or dB, mag_dB), each with an optional unit V, mV, uV, nV, A, "
+    "mA, uA or nA";
+
+bool one_of(std::string_view n, std::initializer_list<std::string_view> names) {
+    for (std::string_view s : names)
+        if (n == s) return true;
+    return false;
+}
+
 Named column_of(std::string_view header) {
-    std::string n;
-    for (char c : lower(header))
-        if (c != ' ' && c != '\t' && c != '(' && c != ')' && c != '[' && c != ']' && c != '_' &&
-            c != '-' && c != '/')
-            n += c;
-    for (std::size_t at; (at = n.find("s21")) != std::string::npos;) n.erase(at, 3);
-    Named r;
-    static const std::pair<std::string_view, double> units[] = {
-        {"ghz", 1e9}, {"mhz", 1e6}, {"khz", 1e3}, {"hz", 1.0}};
-    for (const auto &[unit, scale] : units)
-        if (ends_with(n, unit)) {
-            const std::string base = n.substr(0, n.size() - unit.size());
-            if (base == "f" || base == "freq" || base == "frequency") return {Column::frequency, scale, false};
+    // The name with the separators and "S21" dropped; `kept` keeps its case,
+    // `split[i]` says whether a separator stood before kept[i].
+    std::string kept;
+    std::vector<bool> split;
+    bool separator = false;
+    for (char c : header) {
+        if (c == ' ' || c == '\t' || c == '(' || c == ')' || c == '[' || c == ']' || c == '_' || c == '-' ||
+            c == '/') {
+            separator = true;
+            continue;
         }
-    if (n == "f" || n == "freq" || n == "frequency") return {Column::frequency, 1.0, false};
-    if (ends_with(n, "db")) {
-        const std::string base = n.substr(0, n.size() - 2);
-        if (base.empty() || base == "mag" || base == "magnitude" || base == "abs" || base == "amplitude" ||
-            base == "amp")
-            return {Column::magnitude, 1.0, true};
+        kept += c;
+        split.push_back(separator);
+        separator = false;
     }
-    if (n == "deg") return {Column::phase, 1, false};
-    if (ends_with(n, "deg")) n.erase(n.size() - 3);
-    for (std::string_view s : {"re", "real", "u", "x", "inphase"})
-        if (n == s) return {Column::real, 1, false};
-    for (std::string_view s : {"im", "imag", "imaginary", "v", "y", "quadrature"})
-        if (n == s) return {Column::imag, 1, false};
-    for (std::string_view s : {"mag", "magnitude", "abs", "amplitude", "amp"})
-        if (n == s) return {Column::magnitude, 1, false};
-    for (std::string_view s : {"phase", "ph", "arg", "angle", "phi"})
-        if (n == s) return {Column::phase, 1, false};
-    for (std::string_view s : {"sigma", "sd", "std", "noise"})
-        if (n == s) return {Column::sigma, 1, false};
-    return r;
+    for (std::size_t at; (at = lower(kept).find("s21")) != std::string::npos;) {
+        kept.erase(at, 3);
+        split.erase(split.begin() + static_cast<std::ptrdiff_t>(at), split.begin() + static_cast<std::ptrdiff_t>(at + 3));
+    }
+    const std::string n = lower(kept);
+    const auto base_of = [&](std::size_t unit) { return n.substr(0, n.size() - unit); };
+    const auto is_frequency = [](std::string_view b) { return one_of(b, {"f", "freq", "frequency"}); };
+
+    if (is_frequency(n)) return {Column::frequency, 1.0};
+    // Frequency units: mHz and MHz differ by case alone, so the case decides
+    // them; any other spelling of those two is refused.
+    if (ends_with(n, "mhz") && is_frequency(base_of(3))) {
+        const std::string unit = kept.substr(kept.size() - 3);
+        if (unit == "mHz") return {Column::frequency, 1e-3, false, false, true};
+        if (unit == "MHz" || unit == "MHZ") return {Column::frequency, 1e6, false, false, true};
+        Named r{Column::frequency};
+        r.problem = "the frequency column " + std::string(header) +
+                    " has an ambiguous unit: write MHz for megahertz or mHz for millihertz";
+        return r;
+    }
+    static const std::pair<std::string_view, double> frequency_units[] = {{"ghz", 1e9}, {"khz", 1e3}, {"hz", 1.0}};
+    for (const auto &[unit, scale] : frequency_units)
+        if (ends_with(n, unit) && is_frequency(base_of(unit.size())))
+            return {Column::frequency, scale, false, false, true};
+
+    if (n == "db") return {Column::magnitude, 1.0, true};
+    if (ends_with(n, "db") && one_of(base_of(2), {"mag", "magnitude", "abs", "amplitude", "amp"}))
+        return {Column::magnitude, 1.0, true, false, true};
+
+    // Phase: degrees unless the header says radians.
+    const auto is_phase = [](std::string_view b) { return one_of(b, {"phase", "ph", "arg", "angle", "phi"}); };
+    if (is_phase(n)) return {Column::phase};
+    if (n == "deg") return {Column::phase, 1, false, false, true};
+    static const std::pair<std::string_view, bool> angle_units[] = {
+        {"degrees", false}, {"deg", false}, {"\xc2\xb0", false}, {"radians", true}, {"rad", true}};
+    for (const auto &[unit, radians] : angle_units)
+        if (ends_with(n, unit) && is_phase(base_of(unit.size()))) return {Column::phase, 1, false, radians, true};
+
+    // The signal, with an optional unit of voltage or current.
+    const auto signal = [](std::string_view b) -> Column {
+        if (one_of(b, {"re", "real", "u", "x", "i", "inphase"})) return Column::real;
+        if (one_of(b, {"im", "imag", "imaginary", "v", "y", "q", "quadrature"})) return Column::imag;
+        if (one_of(b, {"mag", "magnitude", "abs", "amplitude", "amp"})) return Column::magnitude;
+        return Column::ignored;
+    };
+    if (const Column c = signal(n); c != Column::ignored) return {c};
+    // "imV" is im in V or i in mV: a separator before the unit decides
+    // ("im (V)", "I (mV)"), else the longer name.
+    static const std::pair<std::string_view, double> signal_units[] = {
+        {"v", 1.0}, {"a", 1.0}, {"mv", 1e-3}, {"uv", 1e-6}, {"nv", 1e-9}, {"ma", 1e-3}, {"ua", 1e-6},
+        {"na", 1e-9}, {"\xc2\xb5v", 1e-6}, {"\xc2\xb5a", 1e-6}};
+    Named best;
+    bool best_split = false;
+    for (const auto &[unit, scale] : signal_units) {
+        if (!ends_with(n, unit)) continue;
+        const Column c = signal(base_of(unit.size()));
+        const bool at_split = c != Column::ignored && n.size() > unit.size() && split[n.size() - unit.size()];
+        if (c != Column::ignored && (best.kind == Column::ignored || (at_split && !best_split)))
+            best = {c, scale, false, false, true}, best_split = at_split;
+    }
+    if (best.kind != Column::ignored) return best;
+
+    if (one_of(n, {"sigma", "sd", "std", "noise"})) return {Column::sigma};
+    return {};
 }
 
 }  // namespace
@@ -215,18 +279,22 @@ Sweep read_table(const std::string &text, const std::string &name) {
             case Column::ignored: break;
         }
         if (slot == nullptr) continue;
+        if (!cols[j].problem.empty()) lines.fail(cols[j].problem);
         if (slot->has_value()) lines.fail("two columns of the same quantity (column " + std::to_string(j + 1) + ")");
         *slot = j;
     }
-    if (!cf) lines.fail("the header names no frequency column (f, freq or frequency, in Hz)");
+    if (!cf) lines.fail(std::string("the header names no frequency column (") + frequency_names + ")");
     const bool parts = cre && cim;
     if (!parts && !cmag)
-        lines.fail("the header names neither real and imaginary parts (re, im) nor a magnitude (mag, dB)");
+        lines.fail(std::string("the header names neither of the signal's forms: ") + signal_names);
     if (parts && cmag) lines.fail("the header names both real and imaginary parts and a magnitude");
     if (cph && !cmag) lines.fail("a phase column without a magnitude column");
+    if (parts && cols[*cre].scale != cols[*cim].scale)
+        lines.fail("the real and imaginary parts are in different units");
 
     Sweep s;
     s.magnitude_only = !parts && !cph;
+    double largest_phase = 0;  // |phase| over the sweep, in the column's unit
     const std::size_t width = cols.size();
     const double fscale = cols[*cf].scale;
     while (lines.next(line)) {
@@ -243,21 +311,36 @@ Sweep read_table(const std::string &text, const std::string &name) {
             const double m = number(fields[*cmag], lines, "the magnitude");
             const double mag = cols[*cmag].db ? from_db(m) : m;
             if (!(mag >= 0)) lines.fail("the magnitude is negative");
-            w = cph ? from_polar(mag, number(fields[*cph], lines, "the phase")) : cdouble(mag, 0.0);
+            if (cph) {
+                const double phase = number(fields[*cph], lines, "the phase");
+                largest_phase = std::max(largest_phase, std::fabs(phase));
+                w = cols[*cph].radians ? std::polar(mag, phase) : from_polar(mag, phase);
+            } else {
+                w = cdouble(mag, 0.0);
+            }
         }
+        const double unit = parts ? cols[*cre].scale : cols[*cmag].db ? 1.0 : cols[*cmag].scale;
+        if (unit != 1.0) w *= unit;
         add_point(s, f, w, lines);
         if (csig) {
             const double u = number(fields[*csig], lines, "the standard deviation");
             if (!(u > 0)) lines.fail("the standard deviation must be positive");
-            s.sigma.push_back(u);
+            s.sigma.push_back(unit != 1.0 ? u * unit : u);  // in the signal's unit
         }
     }
     check_count(s, name);
+    // A resonance turns the phase by half a turn: a phase column with no unit
+    // whose values all lie within +-pi is in radians, not in degrees.
+    if (cph && !cols[*cph].unit && largest_phase <= std::numbers::pi + 1e-9)
+        throw InputError(name + ": the phase column names no unit and every value lies within +-pi, as "
+                                "radians would: name the unit, phase_deg or phase_rad");
     return s;
 }
 
-Sweep read_touchstone(const std::string &text, const std::string &name) {
+Sweep read_touchstone(const std::string &text, const std::string &name, int ports) {
     Lines lines(text, name);
+    const std::size_t width = ports == 1 ? 3 : 9;
+    std::size_t noise_from = 0;  // the line the noise parameters start at
     std::string_view line;
     double fscale = 1e9;
     enum class Form { ri, ma, db } form = Form::ma;
@@ -292,21 +375,33 @@ Sweep read_touchstone(const std::string &text, const std::string &name) {
         }
         if (line.front() == '[') lines.fail("Touchstone 2 keywords are not read: " + shown(line));
         const std::vector<std::string_view> fields = split(line, 0);
-        if (fields.size() == 5 && !s.f.empty() &&
+        // Noise parameters: lines of 5 numbers from a frequency not above the
+        // last S-parameter line's to the end of the file.
+        if (ports == 2 && noise_from == 0 && fields.size() == 5 && !s.f.empty() &&
             number(fields[0], lines, "the frequency") * fscale <= s.f.back())
-            break;  // noise parameters
-        if (fields.size() != 9)
-            lines.fail(std::to_string(fields.size()) + " numbers, a two-port line has 9 "
-                       "(frequency and S11 S21 S12 S22)");
+            noise_from = lines.line();
+        if (noise_from != 0) {
+            if (fields.size() != 5)
+                lines.fail(std::to_string(fields.size()) + " numbers after the noise parameters that begin at line " +
+                           std::to_string(noise_from) +
+                           " (a line of 5 numbers whose frequency is not above the previous one): the "
+                           "S-parameter data must end where the noise parameters begin");
+            continue;
+        }
+        if (fields.size() != width)
+            lines.fail(std::to_string(fields.size()) +
+                       (ports == 1 ? " numbers, a one-port line has 3 (frequency and S11)"
+                                   : " numbers, a two-port line has 9 (frequency and S11 S21 S12 S22)"));
         double v[9];
-        for (int j = 0; j < 9; ++j)
+        for (std::size_t j = 0; j < width; ++j)
             v[j] = number(fields[j], lines, j == 0 ? "the frequency" : "value " + std::to_string(j + 1));
-        const double a = v[3], b = v[4];  // S21
+        const double a = ports == 1 ? v[1] : v[3], b = ports == 1 ? v[2] : v[4];  // S11 or S21
         cdouble w;
         if (form == Form::ri) {
             w = {a, b};
         } else {
-            if (form == Form::ma && a < 0) lines.fail("the magnitude of S21 is negative");
+            if (form == Form::ma && a < 0)
+                lines.fail(ports == 1 ? "the magnitude of S11 is negative" : "the magnitude of S21 is negative");
             w = from_polar(form == Form::db ? from_db(a) : a, b);
         }
         add_point(s, v[0] * fscale, w, lines);
@@ -316,12 +411,20 @@ Sweep read_touchstone(const std::string &text, const std::string &name) {
 }
 
 Sweep read_sweep(const std::string &text, const std::string &name) {
-    return ends_with(lower(name), ".s2p") ? read_touchstone(text, name) : read_table(text, name);
+    // A byte-order mark, as some programs on Windows begin UTF-8 text.
+    const std::string bom = "\xef\xbb\xbf";
+    if (text.compare(0, bom.size(), bom) == 0) return read_sweep(text.substr(bom.size()), name);
+    const std::string n = lower(name);
+    if (ends_with(n, ".s2p")) return read_touchstone(text, name, 2);
+    if (ends_with(n, ".s1p")) return read_touchstone(text, name, 1);
+    if (ends_with(n, ".s3p") || ends_with(n, ".s4p") || ends_with(n, ".snp"))
+        throw InputError(name + ": Touchstone files of more than two ports are not read; save S21 as .s2p");
+    return read_table(text, name);
 }
 
 std::string read_text_file(const std::string &path) {
     try {
-        return read_file(path, max_sweep_file_bytes);
+        return path == "-" ? read_stream(stdin, max_sweep_file_bytes) : read_file(path, max_sweep_file_bytes);
     } catch (const InputError &e) {
         throw InputError(path + ": " + e.what());
     }
