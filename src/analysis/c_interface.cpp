@@ -37,11 +37,42 @@ using velk::analysis::ReportFormat;
 using velk::analysis::JobFpState;
 constexpr int32_t max_trials = velk::analysis::limits::trials;
 
-// Copies text into buf (size bytes) cut to fit, NUL-terminated.
+// The length of the valid UTF-8 sequence at s[i], or 0 where the bytes are
+// not one (a stray continuation byte, a cut sequence, an overlong form, a
+// surrogate or a code point beyond U+10FFFF).
+std::size_t utf8_length(const std::string &s, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = byte(i);
+    if (c < 0x80) return 1;
+    const std::size_t n = c >= 0xc2 && c <= 0xdf ? 2 : c >= 0xe0 && c <= 0xef ? 3 : c >= 0xf0 && c <= 0xf4 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    for (std::size_t k = 1; k < n; ++k)
+        if ((byte(i + k) & 0xc0) != 0x80) return 0;
+    const unsigned char d = byte(i + 1);
+    if ((c == 0xe0 && d < 0xa0) || (c == 0xed && d > 0x9f) || (c == 0xf0 && d < 0x90) || (c == 0xf4 && d > 0x8f))
+        return 0;
+    return n;
+}
+
+// Copies text into buf (size bytes), NUL-terminated: a byte that is not
+// part of valid UTF-8 (a file name or a path as the caller gave it) becomes
+// '?', and the text is cut to fit before a whole character, never inside
+// one, so that a host can show the message as UTF-8.
 void put_message(const std::string &text, char *buf, int32_t size) {
     if (buf == nullptr || size <= 0) return;
-    const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size) - 1);
-    std::memcpy(buf, text.data(), n);
+    const std::size_t room = static_cast<std::size_t>(size) - 1;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t len = utf8_length(text, i);
+        const std::size_t take = len == 0 ? 1 : len;
+        if (n + take > room) break;
+        if (len == 0)
+            buf[n] = '?';
+        else
+            std::memcpy(buf + n, text.data() + i, len);
+        n += take;
+        i += take;
+    }
     buf[n] = '\0';
 }
 

@@ -186,6 +186,37 @@ static void check_host_fp_state(void) {
 static void check_host_fp_state(void) {}
 #endif
 
+/* ----------------------------------------------------------- messages */
+/* A message echoes what the caller gave (here a path with accented letters
+ * and a byte that is no UTF-8): it is valid UTF-8 in a buffer of any size,
+ * the stray byte shown as '?', and cut before a whole character, never
+ * inside one. */
+static int valid_utf8(const char *s) {
+    const unsigned char *p = (const unsigned char *)s;
+    while (*p) {
+        int n = *p < 0x80 ? 1 : (*p & 0xe0) == 0xc0 ? 2 : (*p & 0xf0) == 0xe0 ? 3 : (*p & 0xf8) == 0xf0 ? 4 : 0;
+        if (n == 0) return 0;
+        for (int k = 1; k < n; ++k)
+            if ((p[k] & 0xc0) != 0x80) return 0;
+        p += n;
+    }
+    return 1;
+}
+
+static void check_messages(void) {
+    const char *doc = "{\"a\": 1}", *path = "\xc3\xa9t\xc3\xa9\xff";
+    char full[256], m[256];
+    double x;
+    velk_analysis_value(doc, path, &x, NULL, 0, NULL, full, sizeof full);
+    CHECK(valid_utf8(full) && strstr(full, "\xc3\xa9t\xc3\xa9?") != NULL, "the message %s", full);
+    for (int32_t size = 1; size <= (int32_t)strlen(full) + 1; ++size) {
+        velk_analysis_value(doc, path, &x, NULL, 0, NULL, m, size);
+        const size_t n = strlen(m);
+        CHECK(valid_utf8(m) && strncmp(m, full, n) == 0 && n < (size_t)size && n + 4 > (size_t)size - 1,
+              "the message in %d bytes: %s", size, m);
+    }
+}
+
 /* ------------------------------------------------------------- values */
 /* velk_analysis_value: members, array indices, strings, the whole document,
  * and each way a path can miss, on a small document; then the temperature of
@@ -441,6 +472,7 @@ int main(int argc, char **argv) {
     }
 
     check_values(expected_mc);
+    check_messages();
     check_host_fp_state();
     check_threads();
 
