@@ -1,5 +1,6 @@
 // The sweep file readers over any bytes: the first byte chooses the reader
-// (even: table, odd: Touchstone), the rest is the file.  Properties: a file
+// (by its remainder mod 3: table, two-port or one-port Touchstone), the rest
+// is the file.  Properties: a file
 // is either read into a sweep that the fit accepts (at least 5 points,
 // strictly ascending positive frequencies, finite values, one standard
 // deviation per point or none) or refused with an InputError naming the
@@ -18,12 +19,12 @@ namespace fit = velk::analysis::fit;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     if (size == 0) return 0;
-    const bool touchstone = (data[0] & 1) != 0;
-    const std::string name = touchstone ? "fuzz.s2p" : "fuzz.csv";
+    static const char *const names[] = {"fuzz.csv", "fuzz.s2p", "fuzz.s1p"};
+    const std::string name = names[data[0] % 3];
     const std::string text(reinterpret_cast<const char *>(data) + 1, size - 1);
     fit::Sweep s;
     try {
-        s = touchstone ? fit::read_touchstone(text, name) : fit::read_table(text, name);
+        s = fit::read_sweep(text, name);
     } catch (const velk::analysis::InputError &e) {
         if (std::string(e.what()).rfind(name + ":", 0) != 0) fail("error without the file name");
         return 0;
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (s.f.size() <= 40) {
         fit::Options o;
         o.max_evaluations = 100;
-        o.resonances = 1 + (data[0] >> 1) % 3;
+        o.resonances = 1 + (data[0] / 3) % 3;
         try {
             const fit::Result r = fit::fit({s}, o);
             if (r.modes.size() != static_cast<std::size_t>(o.resonances)) fail("wrong number of modes");
