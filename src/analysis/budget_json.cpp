@@ -101,6 +101,11 @@ void read_duct_build(Fields &f, Duct &d) {
 
 }  // namespace
 
+// The largest entrance radius of a duct, as a fraction of the resonator's
+// radius, for which the entrance model (an opening much smaller than the
+// resonator) is taken to hold.
+constexpr double max_port_fraction = 0.1;
+
 std::vector<Duct> read_ducts(const json *j, double a, Uncertainties *u) {
     std::vector<Duct> ducts;
     if (j == nullptr) return ducts;
@@ -122,6 +127,12 @@ std::vector<Duct> read_ducts(const json *j, double a, Uncertainties *u) {
             d.r.push_back(section.r);
             d.l.push_back(section.l);
         }
+        // The entrance is modelled as an opening much smaller than the
+        // resonator (docs/model.md, ducts as built).
+        if (d.r.front() > max_port_fraction * a)
+            throw InputError(at(f.path("sections"), 0) + ".radius_mm = " + general(d.r.front()) +
+                             " mm is more than a tenth of the resonator's radius (" + general(a) +
+                             " mm): the entrance model holds for a port much smaller than the resonator");
         read_duct_build(f, d);
         f.done();
         ducts.push_back(std::move(d));

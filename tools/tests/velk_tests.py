@@ -730,6 +730,8 @@ def test_harden():
     repeated["radial_modes"] = [2, 3, 2]
     repeated_tm = example()
     repeated_tm["microwave"]["tm_modes"] = [1, 1]
+    wide_port = example()
+    wide_port["ducts"][0]["sections"][0]["radius_mm"] = 49.0
     misspelt = example()
     misspelt["gas"]["presure_kPa"] = misspelt["gas"].pop("pressure_kPa")
     # (arguments, standard input, message)
@@ -743,6 +745,8 @@ def test_harden():
         (["reduce", "-"], json.dumps(many_points), "more than 100 (the limit of a reduction)"),
         (["budget", "-"], json.dumps(repeated), "radial_modes[2] = 2 repeats radial_modes[0]"),
         (["budget", "-"], json.dumps(repeated_tm), "microwave.tm_modes[1] = 1 repeats microwave.tm_modes[0]"),
+        (["budget", "-"], json.dumps(wide_port),
+         "ducts[0].sections[0].radius_mm = 49 mm is more than a tenth of the resonator's radius (50 mm)"),
         (["budget", "-"], json.dumps(misspelt),
          "missing field gas.pressure_kPa (is gas.presure_kPa a misspelling of it?)"),
         (["budget", "/dev/zero"], None, "velk budget: /dev/zero: too large (more than 64 MiB)"),
