@@ -60,6 +60,7 @@ std::string table_report(const std::vector<FitReport> &fits) {
         const Result &r = fr.result;
         out << "\nsweep " << joined(fr.files, ", ") << ": " << r.points << " points, "
             << r.iterations << " iterations, " << (r.converged ? "converged" : "NOT CONVERGED")
+            << (r.failed_checks.empty() ? "" : ", POOR FIT")
             << (r.magnitude_only ? ", magnitude only" : ", data convention " + convention_name(r.convention))
             << "\n";
         out << pad("mode", 6) << pad("f / Hz", 22) << pad("u(f) / Hz", 12) << pad("g / Hz", 18)
@@ -74,6 +75,7 @@ std::string table_report(const std::vector<FitReport> &fits) {
         out << "residual rms " << g(r.rms) << " (units of the data; of sigma when weighted), "
             << r.residuals << " residuals, " << r.parameters << " parameters\n";
         for (const std::string &w : r.warnings) out << "warning: " << w << "\n";
+        for (const std::string &c : r.failed_checks) out << "POOR FIT: " << c << "\n";
     }
     return out.str();
 }
@@ -81,7 +83,7 @@ std::string table_report(const std::vector<FitReport> &fits) {
 std::string csv_report(const std::vector<FitReport> &fits) {
     std::ostringstream out;
     out << "files,mode,f_Hz,u_f_Hz,g_Hz,u_g_Hz,r_fg,Q,u_Q,rms,points,iterations,converged,"
-           "convention,warnings\n";
+           "convention,warnings,poor_fit,failed_checks\n";
     const auto quoted = [](const std::string &s) {
         std::string q = "\"";
         for (char c : s) q += c == '"' ? std::string("\"\"") : std::string(1, c);
@@ -97,7 +99,9 @@ std::string csv_report(const std::vector<FitReport> &fits) {
                 << round_trip(r.rms) << ',' << r.points << ',' << r.iterations << ','
                 << (r.converged ? "true" : "false") << ','
                 << convention_key(r) << ','
-                << quoted(joined(r.warnings, "; ")) << "\n";
+                << quoted(joined(r.warnings, "; ")) << ','
+                << (r.failed_checks.empty() ? "false" : "true") << ','
+                << quoted(joined(r.failed_checks, "; ")) << "\n";
         }
     }
     return out.str();
@@ -119,6 +123,8 @@ nlohmann::ordered_json json_document(const FitReport &fr) {
         f["modes"].push_back({{"f_Hz", m.f}, {"u_f_Hz", m.u_f}, {"g_Hz", m.g}, {"u_g_Hz", m.u_g},
                               {"r_fg", m.r_fg}, {"Q", m.q}, {"u_Q", m.u_q}});
     f["warnings"] = r.warnings;
+    f["poor_fit"] = !r.failed_checks.empty();
+    f["failed_checks"] = r.failed_checks;
     return f;
 }
 

@@ -1,7 +1,9 @@
 // The reports of velk fit: table (for reading: each value rounded to the
 // digits its uncertainty supports, units in the column heads), CSV (one row
 // per resonance) and JSON, both with round-trip precision; and the plot
-// document of velk fit --plot and velk.plot.fit.
+// document of velk fit --plot and velk.plot.fit.  A fit that fails a check
+// (checks.hpp) is flagged in each: "POOR FIT: reason" lines in the table,
+// poor_fit and failed_checks in the CSV and JSON.
 #pragma once
 
 #include <string>

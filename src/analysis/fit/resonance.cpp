@@ -10,6 +10,7 @@
 #include <Eigen/Dense>
 #include <unsupported/Eigen/LevenbergMarquardt>
 
+#include "fit/checks.hpp"
 #include "uncertainty.hpp"
 
 namespace velk::analysis::fit {
@@ -46,6 +47,7 @@ struct Data {
     std::vector<double> weight;
     bool magnitude = false;
     double scale = 1, f_ref = 0, half = 1;  // t = (f - f_ref) / half
+    double unit = 1;  // the power of two in every weight (1 unless extreme)
 };
 
 // The problem for K resonances: parameter layout and residuals.
@@ -75,6 +77,10 @@ public:
     int n() const { return n_; }
     int m() const { return m_; }
     int k() const { return k_; }
+    int terms() const { return terms_; }
+    std::size_t sweeps() const { return data_.size(); }
+    int points(std::size_t s) const { return static_cast<int>(data_[s].f.size()); }
+    bool magnitude(std::size_t s) const { return data_[s].magnitude; }
     double f0() const { return f0_; }
     double h() const { return h_; }
 
@@ -390,6 +396,112 @@ bool fits_noise(const Problem &p, const Solution &s) {
     return r.cwiseAbs2().maxCoeff() <= (2 * std::log(static_cast<double>(p.m())) + 12) * mean;
 }
 
+// Step 4: the solution for K resonances from the one-resonance solution
+// `single` (returned itself for K = 1); best is the sweep with the largest
+// contrast, f0 and h the scales of step 1.
+Solution solve_resonances(const std::vector<Data> &data, int K, int terms, double f0, double h,
+                          std::size_t best, const Solution &single, int max_evaluations) {
+    if (K == 1) return single;
+    const Problem one(data, 1, terms, f0, h);
+    // The poles of a solution in Hz, to restart from.
+    auto poles_of = [&](const Problem &p, const Eigen::VectorXd &x) {
+        std::vector<cdouble> F;
+        for (int k = 0; k < p.k(); ++k) F.push_back(p.pole(x, k));
+        return F;
+    };
+    const Problem full(data, K, terms, f0, h);
+    auto start_from = [&](const Problem &p, const std::vector<cdouble> &F) {
+        Eigen::VectorXd x = Eigen::VectorXd::Zero(p.n());
+        for (int k = 0; k < p.k(); ++k) {
+            x[2 * k] = (F[k].real() - f0) / h;
+            x[2 * k + 1] = F[k].imag() / h;
+        }
+        p.linear_start(x);
+        return x;
+    };
+    const cdouble F1 = one.pole(single.x, 0);
+    const double g1 = single.converged ? F1.imag() : h;
+    const double c1 = single.converged ? F1.real() : f0;
+    std::vector<Solution> tried;
+    {
+        std::vector<cdouble> F;  // spread across the single resonance's width
+        for (int k = 0; k < K; ++k) F.emplace_back(c1 + (k - (K - 1) / 2.0) * 0.6 * g1, 0.7 * g1);
+        tried.push_back(solve(full, start_from(full, F), max_evaluations));
+    }
+    // Components added one at a time at the largest residual, where the
+    // spread start has not given a fit that leaves only noise.
+    Solution step = single;
+    const bool more = !fits_noise(full, tried.front());
+    for (int k = 2; more && k <= K; ++k) {
+        const Problem prev(data, k - 1, terms, f0, h), next(data, k, terms, f0, h);
+        std::vector<cdouble> F = poles_of(prev, step.x);
+        const Data &d = data[best];
+        double top = -1, at = c1;
+        for (std::size_t i = 0; i < d.f.size(); ++i) {
+            const cdouble w = prev.value(step.x, best, d.f[i]);
+            const double e = d.magnitude ? std::fabs(std::abs(w) - d.d[i].real())
+                                         : std::abs(w - d.d[i]);
+            if (e > top) top = e, at = d.f[i];
+        }
+        double gmin = g1;
+        for (const cdouble &p : F) gmin = std::min(gmin, std::max(p.imag(), 0.1 * g1));
+        F.emplace_back(at, gmin);
+        step = solve(next, start_from(next, F), max_evaluations);
+    }
+    if (step.x.size() == full.n()) tried.push_back(step);
+    const Solution *pick = nullptr;
+    for (const Solution &t : tried)
+        if (pick == nullptr || (t.converged && !pick->converged) ||
+            (t.converged == pick->converged && t.ssr < pick->ssr))
+            pick = &t;
+    return *pick;
+}
+
+// Step 6: the best fit without resonance k of the solution x of p: the
+// other poles (for K = 1 none, the background alone) refitted from where
+// they are, or held there with the linear parameters refitted, whichever
+// leaves the smaller sum of squares; and the parameters that drops.
+Nested without(const std::vector<Data> &data, const Problem &p, const Eigen::VectorXd &x, int k,
+               int max_evaluations) {
+    const Problem q(data, p.k() - 1, p.terms(), p.f0(), p.h());
+    Eigen::VectorXd y = Eigen::VectorXd::Zero(q.n());
+    for (int j = 0, i = 0; j < p.k(); ++j)
+        if (j != k) {
+            y[2 * i] = x[2 * j];
+            y[2 * i + 1] = x[2 * j + 1];
+            ++i;
+        }
+    q.linear_start(y);
+    double ssr = q.sum_of_squares(y);
+    if (q.k() > 0 || q.any_magnitude()) {
+        const Solution s = solve(q, y, max_evaluations);
+        if (s.converged && s.ssr < ssr) ssr = s.ssr;
+    }
+    return {ssr, static_cast<std::size_t>(p.n() - q.n())};
+}
+
+// Step 6: the noise seen from one point to the next in the weighted
+// residuals at x, sqrt(sum (r_{i+1} - r_i)^2 / (2 (N - 1))) over every sweep
+// and part (checks.hpp).
+double point_to_point_noise(const Problem &p, const Eigen::VectorXd &x) {
+    Eigen::VectorXd r(p.m());
+    p.evaluate(x, &r, nullptr);
+    double sum = 0;
+    std::size_t count = 0;
+    int row = 0;
+    for (std::size_t s = 0; s < p.sweeps(); ++s) {
+        const int N = p.points(s), parts = p.magnitude(s) ? 1 : 2;
+        for (int i = 0; i + 1 < N; ++i)
+            for (int c = 0; c < parts; ++c) {
+                const double d = r[row + parts * (i + 1) + c] - r[row + parts * i + c];
+                sum += d * d;
+                ++count;
+            }
+        row += parts * N;
+    }
+    return count > 0 ? std::sqrt(sum / (2.0 * static_cast<double>(count))) : 0.0;
+}
+
 // Step 2: resonance frequency and half-width from the sweep's peak.
 struct Peak {
     double f, g, contrast;
@@ -456,6 +568,17 @@ std::vector<Data> scaled(const std::vector<Sweep> &sweeps, bool conjugate) {
         d.f_ref = (s.f.front() + s.f.back()) / 2;
         d.half = std::max((s.f.back() - s.f.front()) / 2, 1e-300);
         out.push_back(std::move(d));
+    }
+    // Weights beyond 1e+-100 (resonance.hpp): one power of two for all.
+    double top = 0;
+    for (const Data &d : out)
+        for (double w : d.weight) top = std::max(top, w);
+    if (top > 0 && (top < 1e-100 || top > 1e100)) {
+        const double unit = std::ldexp(1.0, -std::ilogb(top));
+        for (Data &d : out) {
+            d.unit = unit;
+            for (double &w : d.weight) w *= unit;
+        }
     }
     return out;
 }
@@ -529,62 +652,8 @@ Result fit(const std::vector<Sweep> &sweeps, const Options &opt) {
             throw InputError("too few points: " + std::to_string(m) + " residuals for " +
                              std::to_string(full.n()) + " parameters");
     }
-    Solution sol = solve(one, single_start(one), opt.max_evaluations);
-
-    if (K > 1) {
-        // Step 4.  The poles of a solution in Hz, to restart from.
-        auto poles_of = [&](const Problem &p, const Eigen::VectorXd &x) {
-            std::vector<cdouble> F;
-            for (int k = 0; k < p.k(); ++k) F.push_back(p.pole(x, k));
-            return F;
-        };
-        const Problem full(data, K, terms, f0, h);
-        auto start_from = [&](const Problem &p, const std::vector<cdouble> &F) {
-            Eigen::VectorXd x = Eigen::VectorXd::Zero(p.n());
-            for (int k = 0; k < p.k(); ++k) {
-                x[2 * k] = (F[k].real() - f0) / h;
-                x[2 * k + 1] = F[k].imag() / h;
-            }
-            p.linear_start(x);
-            return x;
-        };
-        const cdouble F1 = one.pole(sol.x, 0);
-        const double g1 = sol.converged ? F1.imag() : h;
-        const double c1 = sol.converged ? F1.real() : f0;
-        std::vector<Solution> tried;
-        {
-            std::vector<cdouble> F;  // spread across the single resonance's width
-            for (int k = 0; k < K; ++k) F.emplace_back(c1 + (k - (K - 1) / 2.0) * 0.6 * g1, 0.7 * g1);
-            tried.push_back(solve(full, start_from(full, F), opt.max_evaluations));
-        }
-        // Components added one at a time at the largest residual, where the
-        // spread start has not given a fit that leaves only noise.
-        Solution step = sol;
-        const bool more = !fits_noise(full, tried.front());
-        for (int k = 2; more && k <= K; ++k) {
-            const Problem prev(data, k - 1, terms, f0, h), next(data, k, terms, f0, h);
-            std::vector<cdouble> F = poles_of(prev, step.x);
-            const Data &d = data[best];
-            double top = -1, at = c1;
-            for (std::size_t i = 0; i < d.f.size(); ++i) {
-                const cdouble w = prev.value(step.x, best, d.f[i]);
-                const double e = d.magnitude ? std::fabs(std::abs(w) - d.d[i].real())
-                                             : std::abs(w - d.d[i]);
-                if (e > top) top = e, at = d.f[i];
-            }
-            double gmin = g1;
-            for (const cdouble &p : F) gmin = std::min(gmin, std::max(p.imag(), 0.1 * g1));
-            F.emplace_back(at, gmin);
-            step = solve(next, start_from(next, F), opt.max_evaluations);
-        }
-        if (step.x.size() == full.n()) tried.push_back(step);
-        const Solution *pick = nullptr;
-        for (const Solution &t : tried)
-            if (pick == nullptr || (t.converged && !pick->converged) ||
-                (t.converged == pick->converged && t.ssr < pick->ssr))
-                pick = &t;
-        sol = *pick;
-    }
+    const Solution single = solve(one, single_start(one), opt.max_evaluations);
+    const Solution sol = solve_resonances(data, K, terms, f0, h, best, single, opt.max_evaluations);
     const Problem p(data, K, terms, f0, h);
     const int n = p.n();
 
@@ -646,12 +715,35 @@ Result fit(const std::vector<Sweep> &sweeps, const Options &opt) {
         b.f_ref = d.f_ref;
         res.sweeps.push_back(b);
     }
-    res.rms = std::sqrt(sol.ssr / m);
+    res.rms = std::sqrt(sol.ssr / m) / data.front().unit;
     res.residuals = static_cast<std::size_t>(m);
     res.parameters = static_cast<std::size_t>(n);
     res.iterations = sol.iterations;
     res.converged = sol.converged;
     if (!sol.converged) res.warnings.insert(res.warnings.begin(), "the fit did not converge");
+
+    // Step 6.
+    Evidence e;
+    e.residuals = res.residuals;
+    e.parameters = res.parameters;
+    e.ssr = sol.ssr;
+    for (int k : order) e.without.push_back(without(data, p, sol.x, k, opt.max_evaluations));
+    if (K < 16) {
+        const Problem more(data, K + 1, terms, f0, h);
+        if (m >= more.n() + 1) {
+            const Solution s = solve_resonances(data, K + 1, terms, f0, h, best, single, opt.max_evaluations);
+            bool inside = s.converged;
+            for (int k = 0; k <= K && inside; ++k) {
+                const cdouble F = more.pole(s.x, k);
+                inside = F.real() >= fmin && F.real() <= fmax;
+                e.further_f.push_back(F.real());
+            }
+            std::sort(e.further_f.begin(), e.further_f.end());
+            if (inside) e.further = Nested{s.ssr, static_cast<std::size_t>(more.n() - n)};
+        }
+    }
+    e.noise = point_to_point_noise(p, sol.x);
+    res.failed_checks = failed_checks(sweeps, res, e);
     return res;
 }
 

@@ -70,6 +70,18 @@
 //      covariance is scaled by the residual noise whether or not they are
 //      given.  u(Q) follows from u(f), u(g) and their correlation.
 //
+//   6. Checks (checks.hpp): whether the data show each resonance at all and
+//      show no further one.  Their alternatives are fitted here: for each
+//      resonance the model without it (the other poles refitted from where
+//      they are; for K = 1 the background alone) and the model with K + 1
+//      resonances, from the K = 1 solution as in step 4.  A fit that fails
+//      a check keeps its values; Result::failed_checks says why.
+//
+// Weights far from 1 (data near 1e-200 or 1e+200 without sigma) would
+// underflow or overflow the sum of squares: then every weight is multiplied
+// by one power of two, which changes no ratio of residuals, and rms is
+// given back in the data's units.  Other fits are not touched by this.
+//
 // Warnings: the fit did not converge; a resonance's g <= 0; the sweeps do not
 // reach f_k - 2 g_k or f_k + 2 g_k; the parameters are not determined (a
 // singular Jacobian, as when two components coincide).  Errors (InputError):
@@ -136,6 +148,9 @@ struct Result {
     int iterations = 0;
     bool converged = false;
     std::vector<std::string> warnings;
+    // Why the data do not support the fitted resonances (checks.hpp), each
+    // with its numbers; empty for a fit that passes every check.
+    std::vector<std::string> failed_checks;
 };
 
 constexpr std::size_t max_points = 10000000;  // over all sweeps of one fit
