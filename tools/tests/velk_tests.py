@@ -664,9 +664,61 @@ def test_fit():
                      f"velk fit: {path('m.json')}: no state_points[99]\n")
         expect_error(["fit", path("a.csv"), "--plot", path("no/p.json")],
                      f"velk fit: {path('no/p.json')}: cannot create: No such file or directory\n")
+        test_fit_checks(path, acoustic, triplet)
         expect_error(["fit", path("a.csv"), "--triplet", "--modes", "2"], "velk: ")
         expect_error(["fit"], "velk: ")
         expect_error(["fit", path("a.csv"), "--format", "xml"], "--format")
+
+
+def test_fit_checks(path, acoustic, triplet):
+    """Sweeps that do not show the fitted resonances: exit 2 naming the file and
+    the failed checks with their numbers, nothing written; with --accept-poor
+    the fit flagged in every format and in what --into writes, which velk
+    reduce then refuses; a good fit clears the flag."""
+    (pole, a), = acoustic[0]
+    b = acoustic[1]
+    hostile = {
+        "flat.csv": (([], b), "is not significant against the background alone"),
+        "beyond.csv": (([(pole + 30 * pole.imag, a)], b), "Hz"),
+        "doublet.csv": (([(pole - 0.8, a), (pole + 0.8, 1j * a)], b), "the residuals show a further resonance"),
+        "triplet.csv": (([(pole - 1.6, a), (pole, 1j * a), (pole + 1.6, -a)], b), "--triplet"),
+    }
+    for name, (truth, reason) in hostile.items():
+        resonance_sweep(path(name), "csv", truth, 4390.0, 4413.0, 201, 0.01, 3)
+        code, out, err = run("fit", path(name), "--plot", path("poor.json"))
+        check(code == 2 and out == "" and err.count("\n") == 1, f"{name}: exit {code}: {err}{out}")
+        check(err.startswith(f"velk fit: {path(name)}: poor fit: ") and reason in err and " Hz" in err
+              and "--accept-poor" in err, f"{name}: {err}")
+        check(not os.path.exists(path("poor.json")), f"{name}: --plot written for a poor fit")
+    # Flagged in the table, the CSV and the JSON; good fits carry the flag false.
+    code, table, err = run("fit", path("flat.csv"), "--accept-poor")
+    check(code == 0 and ", POOR FIT," in table and "\nPOOR FIT: the resonance at " in table, f"table: {err}{table}")
+    code, out, err = run("fit", path("flat.csv"), path("a.csv"), "--accept-poor", "--format", "csv")
+    rows = list(csv.DictReader(io.StringIO(out)))
+    check([r["poor_fit"] for r in rows] == ["true", "false"] and "point spacing" in rows[0]["failed_checks"]
+          and rows[1]["failed_checks"] == "", f"csv: {out}")
+    poor, good = fit_json(path("flat.csv"), path("a.csv"), "--accept-poor")
+    check(poor["poor_fit"] is True and any("not significant" in c for c in poor["failed_checks"]), f"json: {poor}")
+    check(good["poor_fit"] is False and good["failed_checks"] == [], f"json: {good}")
+    # --into records the failed checks on the entry, velk reduce refuses the
+    # document, and a good fit of the same mode clears them.
+    with open(path("r.json"), "w", encoding="utf-8") as f:
+        json.dump(reduce_example(), f)
+    expect_error(["fit", path("flat.csv"), "--into", path("r.json"), "--point", "0", "--mode", "2"], "poor fit")
+    with open(path("r.json"), encoding="utf-8") as f:
+        check(json.load(f) == reduce_example(), "a refused poor fit changed the --into file")
+    code, out, err = run("fit", path("flat.csv"), "--into", path("r.json"), "--point", "0", "--mode", "2",
+                         "--accept-poor")
+    check(code == 0 and "POOR FIT" in out, f"--into --accept-poor: {err}")
+    with open(path("r.json"), encoding="utf-8") as f:
+        mode2 = [m for m in json.load(f)["state_points"][0]["modes"] if m["n"] == 2][0]
+    check(mode2["poor_fit"] == poor["failed_checks"], f"--into wrote {mode2}")
+    expect_error(["reduce", path("r.json")], "poor_fit")
+    code, out, err = run("fit", path("a.csv"), "--into", path("r.json"), "--point", "0", "--mode", "2")
+    with open(path("r.json"), encoding="utf-8") as f:
+        mode2 = [m for m in json.load(f)["state_points"][0]["modes"] if m["n"] == 2][0]
+    check(code == 0 and "poor_fit" not in mode2, f"a good fit left {mode2}")
+    check(run("reduce", path("r.json"))[0] == 0, "velk reduce of the refitted input")
 
 
 # --------------------------------------------------------------- reference

@@ -36,6 +36,15 @@ using fit::read_text_file;
 
 ojson with_u(double value, double u) { return {{"value", value}, {"u", u}}; }
 
+// A fit accepted with failed checks leaves them on its entry as "poor_fit",
+// which velk reduce does not take unread; a good fit clears an old one.
+void mark_poor(ojson &entry, const fit::Result &r) {
+    if (r.failed_checks.empty())
+        entry.erase("poor_fit");
+    else
+        entry["poor_fit"] = r.failed_checks;
+}
+
 // Writes the fitted resonance(s) into the reduce input at path.
 void write_into(const std::string &path, const fit::Result &r, int point, int mode, bool triplet) {
     ojson doc;
@@ -69,6 +78,7 @@ void write_into(const std::string &path, const fit::Result &r, int point, int mo
         }
         (*t)["frequencies_Hz"] = f;
         (*t)["half_widths_Hz"] = g;
+        mark_poor(*t, r);
     } else {
         if (!doc.is_object() || !doc.contains("state_points") || !doc["state_points"].is_array() ||
             point < 0 || static_cast<std::size_t>(point) >= doc["state_points"].size())
@@ -87,6 +97,7 @@ void write_into(const std::string &path, const fit::Result &r, int point, int mo
         }
         (*m)["frequency_Hz"] = with_u(r.modes[0].f, r.modes[0].u_f);
         (*m)["half_width_Hz"] = with_u(r.modes[0].g, r.modes[0].u_g);
+        mark_poor(*m, r);
     }
     write_file(path, doc.dump(2) + "\n");
 }
@@ -115,6 +126,9 @@ FitCommand::FitCommand(CLI::App &app) {
                       ->check(CLI::NonNegativeNumber);
     auto *mode = cmd_->add_option("--mode", mode_, "radial mode (0,N), or with --triplet TM1N, for --into")
                      ->check(CLI::PositiveNumber);
+    cmd_->add_flag("--accept-poor", accept_poor_,
+                   "report a fit that fails its checks (no significant resonance, g below the point "
+                   "spacing, ...) flagged as POOR FIT instead of failing");
     cmd_->add_option("--plot", plot_,
                      "also write the data and the fitted curves as JSON to FILE, for "
                      "python3 -m velk plot fit FILE -o IMAGE");
@@ -153,6 +167,13 @@ int FitCommand::run(std::ostream &out, std::ostream &err) const {
             current = files_.front();
             fits.push_back({files_, fit::fit(sweeps, opt), std::move(sweeps)});
         }
+        for (const FitReport &f : fits)
+            if (!accept_poor_ && !f.result.failed_checks.empty()) {
+                std::string why;
+                for (const std::string &c : f.result.failed_checks) why += (why.empty() ? "" : "; ") + c;
+                current = f.files.front();
+                throw InputError("poor fit: " + why + " (--accept-poor reports it, flagged)");
+            }
         current = into_;
         if (!into_.empty()) write_into(into_, fits.front().result, point_.value_or(0), *mode_, triplet_);
         current = plot_;

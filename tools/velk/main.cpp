@@ -3,6 +3,7 @@
 //   velk reduce [FILE] [--format F] [--monte-carlo N] [--seed S]
 //                                                 radius, speed of sound, temperature
 //   velk fit SWEEP... [--modes N|--triplet] [--format F] [--into FILE --point K --mode N]
+//            [--accept-poor]
 //                                                 resonances from measured sweeps (fit_command.hpp)
 //   velk example [budget|reduce|fit|budget-reference|budget-ducts|reduce-ducts]
 //                                                       a built-in example's input
