@@ -31,8 +31,10 @@ class FitResult:
     r_fg (their correlation), Q and u_Q (the quality factor f/(2g)).
     Scalars: rms (of the residuals, in the data's units; of sigma when
     weighted), points, residuals, parameters, iterations, converged,
-    convention ("positive", "negative" or "magnitude"); lists: files,
-    warnings.  model(f, sweep=0) evaluates the fitted model at frequencies f
+    convention ("positive", "negative" or "magnitude"), poor_fit; lists:
+    files, warnings, failed_checks (the checks of the fit that it fails,
+    each with its numbers: not raised, as velk fit without --accept-poor
+    does, but flagged by poor_fit).  model(f, sweep=0) evaluates the fitted model at frequencies f
     (Hz), data(sweep=0) gives the fitted data as (f, w), plot_document() what
     velk.plot.fit draws (as ``velk fit --plot`` writes it).
     """
@@ -47,6 +49,8 @@ class FitResult:
                                         dtype=np.float64))
         self.files = list(e["files"])
         self.warnings = list(e["warnings"])
+        self.failed_checks = list(e["failed_checks"])
+        self.poor_fit = e["poor_fit"]
         for key in ("rms", "points", "residuals", "parameters", "iterations", "converged", "convention"):
             setattr(self, key, e[key])
 
