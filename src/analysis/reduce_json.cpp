@@ -13,7 +13,20 @@ namespace {
 
 using namespace json_input;
 
-MicrowaveInput read_microwave(const json &j, Uncertainties *u) {
+// A fit that failed its checks and was kept with velk fit --accept-poor
+// leaves its reasons on its entry ("poor_fit"): the reduction takes it only
+// when the document says so.
+void poor_fit(Fields &entry, bool accepted) {
+    const json *v = entry.find("poor_fit");
+    if (v == nullptr || accepted) return;
+    std::string reasons;
+    if (v->is_array())
+        for (const json &r : *v) reasons += (reasons.empty() ? "" : "; ") + (r.is_string() ? r.get<std::string>() : r.dump());
+    throw InputError(entry.where() + " comes from a fit that failed its checks (" + reasons +
+                     "): fit its sweep again, or set \"accept_poor_fits\": true in the document to reduce it");
+}
+
+MicrowaveInput read_microwave(const json &j, Uncertainties *u, bool accept_poor) {
     Fields f(j, "microwave", u);
     MicrowaveInput mw;
     if (const json *n = f.find("refractive_index"))
@@ -44,6 +57,7 @@ MicrowaveInput read_microwave(const json &j, Uncertainties *u) {
             tr.g.emplace();
             three("half_widths_Hz", *tr.g);
         }
+        poor_fit(t, accept_poor);
         t.done();
         mw.triplets.push_back(tr);
     }
@@ -68,7 +82,7 @@ MicrowaveInput read_microwave(const json &j, Uncertainties *u) {
     return mw;
 }
 
-StatePoint read_point(const json &j, const std::string &where, Uncertainties *u,
+StatePoint read_point(const json &j, const std::string &where, Uncertainties *u, bool accept_poor,
                       GasProperties *model) {
     Fields f(j, where, u);
     StatePoint p;
@@ -87,6 +101,7 @@ StatePoint read_point(const json &j, const std::string &where, Uncertainties *u,
         mm.n = mode_number(m.need("n"), m.path("n"), first_radial, last_radial,
                            "radial modes ((0,2) to (0,13))");
         read_table(m, mm, schema::measured_mode_fields);
+        poor_fit(m, accept_poor);
         m.done();
         p.modes.push_back(mm);
     }
@@ -117,6 +132,12 @@ ReduceInput read_reduce_input(const nlohmann::json &doc) {
     ReduceInput in;
     Uncertainties *u = &in.u;
     Fields f(doc, "", u);
+    bool accept_poor = false;
+    if (const json *a = f.find("accept_poor_fits")) {
+        if (!a->is_boolean())
+            throw InputError("accept_poor_fits must be true or false, not " + kind_of(*a));
+        accept_poor = a->get<bool>();
+    }
     // With a gas model, gamma0 (the ideal gas's, at the first state point)
     // waits for the state points.
     std::optional<ModelState> gas_model;
@@ -141,7 +162,7 @@ ReduceInput read_reduce_input(const nlohmann::json &doc) {
     const json *mw = f.find("microwave");
     in.res = read_resonator(f.need("resonator"), u,
                             mw == nullptr || f.need("resonator").contains("radius_mm"));
-    if (mw != nullptr) in.microwave = read_microwave(*mw, u);
+    if (mw != nullptr) in.microwave = read_microwave(*mw, u, accept_poor);
     // Ducts and microphones must lie inside the resonator: without a given
     // radius, inside the radius of the first triplet's mean frequency.
     double a = in.res.a;
@@ -169,7 +190,7 @@ ReduceInput read_reduce_input(const nlohmann::json &doc) {
         throw InputError("state_points lists " + std::to_string(ps.size()) + " points, more than " +
                          std::to_string(limits::state_points) + " (the limit of a reduction)");
     for (std::size_t k = 0; k < ps.size(); ++k)
-        in.points.push_back(read_point(ps[k], at("state_points", k), u, &in.gas_properties));
+        in.points.push_back(read_point(ps[k], at("state_points", k), u, accept_poor, &in.gas_properties));
     read_correlations(f, in.u);
     f.done();
     if (gas_model) {

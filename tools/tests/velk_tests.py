@@ -782,6 +782,10 @@ def test_harden():
     repeated["radial_modes"] = [2, 3, 2]
     repeated_tm = example()
     repeated_tm["microwave"]["tm_modes"] = [1, 1]
+    poor = reduce_example()
+    poor["state_points"][0]["modes"][0]["poor_fit"] = ["the half-width is below the point spacing"]
+    poor_triplet = reduce_example()
+    poor_triplet["microwave"]["triplets"][0]["poor_fit"] = ["a further resonance"]
     wide_port = example()
     wide_port["ducts"][0]["sections"][0]["radius_mm"] = 49.0
     misspelt = example()
@@ -797,6 +801,10 @@ def test_harden():
         (["reduce", "-"], json.dumps(many_points), "more than 100 (the limit of a reduction)"),
         (["budget", "-"], json.dumps(repeated), "radial_modes[2] = 2 repeats radial_modes[0]"),
         (["budget", "-"], json.dumps(repeated_tm), "microwave.tm_modes[1] = 1 repeats microwave.tm_modes[0]"),
+        (["reduce", "-"], json.dumps(poor),
+         "state_points[0].modes[0] comes from a fit that failed its checks (the half-width is below the point "
+         "spacing): fit its sweep again, or set \"accept_poor_fits\": true"),
+        (["reduce", "-"], json.dumps(poor_triplet), "microwave.triplets[0] comes from a fit that failed its checks"),
         (["budget", "-"], json.dumps(wide_port),
          "ducts[0].sections[0].radius_mm = 49 mm is more than a tenth of the resonator's radius (50 mm)"),
         (["budget", "-"], json.dumps(misspelt),
@@ -819,6 +827,8 @@ def test_harden():
     for args, stdin, message in cases:
         expect_error(args, message, stdin=stdin)
     check(run("reduce", "--monte-carlo", "2", "--seed", str(2**53))[0] == 0, "the largest seed is refused")
+    poor["accept_poor_fits"] = True
+    check(run("reduce", "-", stdin=json.dumps(poor))[0] == 0, "accept_poor_fits does not take a flagged fit")
     # A sweep on standard input, and one with a byte-order mark, fit as the file does.
     sweep = run("example", "fit")[1]
     code, piped, err = run("fit", "-", "--format", "json", stdin=sweep)
