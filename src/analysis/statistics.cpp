@@ -90,6 +90,22 @@ double student_t_cdf(double t, double nu) {
 
 }  // namespace
 
+double chi_square_about_weighted_mean(const std::vector<double> &x, const std::vector<double> &u) {
+    double sw = 0, swx = 0;
+    for (std::size_t j = 0; j < x.size(); ++j) {
+        const double w = 1.0 / (u[j] * u[j]);
+        sw += w;
+        swx += w * x[j];
+    }
+    const double mean = swx / sw;
+    double chi2 = 0;
+    for (std::size_t j = 0; j < x.size(); ++j) {
+        const double z = (x[j] - mean) / u[j];
+        chi2 += z * z;
+    }
+    return chi2;
+}
+
 double chi_square_p_value(double chi2, double nu) {
     if (!(nu > 0) || std::isnan(chi2)) return std::numeric_limits<double>::quiet_NaN();
     if (chi2 <= 0) return 1.0;

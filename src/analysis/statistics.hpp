@@ -1,5 +1,6 @@
-// The distributions the uncertainty statements need: the chi-square test of
-// the isotherm (its p-value) and Student's t for the coverage factor of an
+// The distributions the uncertainty statements need: the chi-square tests of
+// the isotherm and of scattered values against their stated uncertainties
+// (their p-values) and Student's t for the coverage factor of an
 // expanded uncertainty, with the Welch-Satterthwaite effective degrees of
 // freedom (JCGM 100:2008, G.4).
 //
@@ -15,7 +16,14 @@
 // published tables; far more than a coverage factor needs.
 #pragma once
 
+#include <vector>
+
 namespace velk::analysis::statistics {
+
+// The chi-square of values x_j with stated standard uncertainties u_j > 0
+// about their weighted mean xw = sum(x_j / u_j^2) / sum(1 / u_j^2):
+// sum ((x_j - xw) / u_j)^2, with n - 1 degrees of freedom.
+double chi_square_about_weighted_mean(const std::vector<double> &x, const std::vector<double> &u);
 
 // P(chi^2_nu > chi2): the p-value of the chi-square test with nu degrees of
 // freedom (nu > 0).

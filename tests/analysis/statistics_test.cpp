@@ -47,4 +47,12 @@ TEST(Statistics, ChiSquarePValues) {
     EXPECT_TRUE(std::isnan(chi_square_p_value(1, 0)));
 }
 
+// The chi-square of values about their weighted mean, worked by hand:
+// x = (1, 2, 4), u = (1, 1, 2) give the mean 16/9 and chi-square
+// 49/81 + 4/81 + 100/81 = 17/9; equal values give 0.
+TEST(Statistics, ChiSquareAboutTheWeightedMean) {
+    EXPECT_NEAR(chi_square_about_weighted_mean({1, 2, 4}, {1, 1, 2}), 17.0 / 9.0, 1e-15);
+    EXPECT_EQ(chi_square_about_weighted_mean({3, 3}, {0.1, 0.2}), 0.0);
+}
+
 }  // namespace
