@@ -70,7 +70,7 @@ void fit_isotherm(const ReduceInput &in, Reduction &r, const Reduction *weights_
     const Eigen::MatrixXd normal_inverse =
         (x.transpose() * x).ldlt().solve(Eigen::MatrixXd::Identity(terms, terms));
     Eigen::MatrixXd cov;
-    if (r.scatter_dof > 0) {
+    if (r.scatter_dof > 0 || r.stated_frequencies) {
         const Eigen::MatrixXd l = normal_inverse * x.transpose();
         Eigen::VectorXd d(n);
         for (std::size_t i = 0; i < n; ++i) {
@@ -78,8 +78,10 @@ void fit_isotherm(const ReduceInput &in, Reduction &r, const Reduction *weights_
             d(i) = meas * meas;
         }
         cov = l * d.asDiagonal() * l.transpose();
-        r.statistics = "the scatter of the modes, pooled over the state points";
-        r.nu_stat = r.scatter_dof;
+        if (!r.stated_frequencies) {  // else set with the test of the stated ones
+            r.statistics = "the scatter of the modes, pooled over the state points";
+            r.nu_stat = r.scatter_dof;
+        }
         const bool failed = f.p_value < 0.05;
         if (f.dof > 0 && f.birge_ratio > 1 && (in.birge || failed)) {
             cov *= f.chi2_reduced;
@@ -91,10 +93,6 @@ void fit_isotherm(const ReduceInput &in, Reduction &r, const Reduction *weights_
                 ": the statistical uncertainty is scaled by the Birge ratio " +
                 std::to_string(f.birge_ratio));
         }
-    } else if (r.stated_frequencies) {  // propagated with the inputs
-        cov = Eigen::MatrixXd::Zero(terms, terms);
-        r.statistics = "the stated uncertainties of the modes' frequencies (with the inputs)";
-        r.nu_stat = std::numeric_limits<double>::infinity();
     } else if (f.dof > 0) {
         cov = normal_inverse * f.chi2_reduced;
         r.statistics = "the isotherm's residuals (no mode is measured twice at a point)";

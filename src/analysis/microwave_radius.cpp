@@ -2,7 +2,8 @@
 // triplets.  The deformation parameters come from the chosen TM1n triplet;
 // every triplet's mean frequency, freed of its skin-depth, second-order shape
 // and port shifts, gives a radius; their mean is the resonator's.  The skin
-// depth depends on the frequency and the radius: iterated.
+// depth depends on the frequency and the radius: iterated.  The radii's
+// scatter against their stated uncertainties: scatter.cpp.
 #include <cmath>
 
 #include "constants.hpp"
@@ -63,6 +64,7 @@ void microwave_radius(const ReduceInput &in, const Resonator &res, Reduction &r)
     }
     r.a = sum / static_cast<double>(r.tm.size());
     for (TmResult &m : r.tm) m.deviation_ppm = (m.a - r.a) / r.a * ppm;
+    radii_scatter(in, r);
 }
 
 }  // namespace steps

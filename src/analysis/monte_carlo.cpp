@@ -1,6 +1,8 @@
 // The Monte Carlo check of the reduction's uncertainty (GUM Supplement 1):
 // every source of uncertainty (an uncertain input, a duct formula's stated
-// accuracy) drawn from a normal distribution with a seeded,
+// accuracy) and the statistical part that the linear result uses (each
+// mode's frequency with its share, the radii's excess scatter) drawn from a
+// normal distribution with a seeded,
 // platform-independent generator, the reduction repeated with the isotherm's
 // weights of the unperturbed reduction, and the mean, standard deviation and
 // 95 % interval of the result.
@@ -46,6 +48,24 @@ private:
 
 }  // namespace
 
+std::string monte_carlo_draws(const Reduction &r) {
+    std::string drawn = "every source";
+    if (r.stated_frequencies)
+        drawn += std::isinf(r.nu_stat)  // the stated uncertainties stand
+                     ? " and each mode's frequency with its stated uncertainty"
+                     : " and each mode's frequency with the larger of the pooled scatter and its "
+                       "stated uncertainty" + std::string(r.modes_test.failed() ? " scaled by the Birge ratio" : "");
+    else if (r.scatter_dof > 0)
+        drawn += " and the measurement scatter";
+    if (r.u_a_stat > 0) drawn += ", the microwave radii's scatter beyond their stated uncertainties,";
+    drawn += " drawn";
+    if (!r.stated_frequencies && r.scatter_dof == 0)
+        drawn += std::isnan(r.u_a0_stat) ? "; no statistical part"
+                                         : "; the statistical part, from the isotherm's residuals, not drawn";
+    if (r.fit.birge_applied) drawn += "; the isotherm's Birge ratio not drawn";
+    return drawn;
+}
+
 MonteCarlo monte_carlo(const ReduceInput &in, const Reduction &r, std::size_t trials,
                        std::uint64_t seed,
                        const std::function<void(std::size_t, std::size_t)> &progress) {
@@ -57,7 +77,7 @@ MonteCarlo monte_carlo(const ReduceInput &in, const Reduction &r, std::size_t tr
     Normal normal(seed);
     ReduceInput base = in;
     base.u.clear();
-    const Uncertainties u = uncertainty_sources(in);
+    const Uncertainties u = propagated_sources(in, r);
     const std::vector<Source> sources = sources_of(u);
     const std::vector<std::vector<double>> l = cholesky(correlation_matrix(u, sources));
     std::map<std::string, std::size_t> source_of;  // field path -> its source
@@ -77,11 +97,23 @@ MonteCarlo monte_carlo(const ReduceInput &in, const Reduction &r, std::size_t tr
             const auto it = source_of.find(path);
             if (it != source_of.end()) v += u.at(path) * z[it->second];
         });
-        // The measurement scatter (unless the frequencies' uncertainties are
-        // stated, and drawn above).
-        if (r.scatter_dof > 0 && !r.stated_frequencies)
+        // The statistical part: the radii's scatter beyond their stated
+        // uncertainties (one common draw of the radius), and each mode's
+        // frequency with its share of the measurement part, the pooled
+        // scatter or, where stated, what the test let stand.
+        if (r.u_a_stat > 0) {
+            const double e = r.u_a_stat / r.a * normal();
+            for (TmTriplet &t : x.microwave->triplets)
+                for (double &f : t.f) f /= 1.0 + e;
+        }
+        if (r.stated_frequencies) {
+            for (std::size_t i = 0; i < x.points.size(); ++i)
+                for (std::size_t j = 0; j < x.points[i].modes.size(); ++j)
+                    x.points[i].modes[j].f *= 1.0 + r.points[i].modes[j].u_rel * normal();
+        } else if (r.scatter_dof > 0) {
             for (StatePoint &p : x.points)
                 for (MeasuredMode &m : p.modes) m.f *= 1.0 + r.scatter_rel * normal();
+        }
         try {
             results.push_back(reduce(x, &r).result());
         } catch (const InputError &) {

@@ -3,7 +3,10 @@
 // formulas') is moved up and down (uncertainty.hpp) and the
 // whole reduction run again with the isotherm's weights of the unperturbed
 // reduction; the contributions add in quadrature, and the statistical part is
-// combined with them; then the effective degrees of freedom and the coverage
+// combined with them (the modes' part through the isotherm, and the
+// microwave radii's scatter beyond their stated uncertainties, scatter.cpp,
+// through every output's sensitivity to the radius); then the effective
+// degrees of freedom (Welch-Satterthwaite over both parts) and the coverage
 // factor.
 #include <algorithm>
 #include <cmath>
@@ -49,10 +52,11 @@ std::vector<Uncertain> propagate(const ReduceInput &in, const Reduction &r) {
     out.push_back({"radius", "mm", r.a, 0, 0, {}});
     for (std::size_t k = 0; k < r.points.size(); ++k)
         for (const ModeResult &m : r.points[k].modes)
-            out.push_back({"c" + at("", k) + " (0," + std::to_string(m.n) + ")", "m/s", m.c, 0, 0, {}});
+            out.push_back({"c" + at("", k) + " (0," + std::to_string(m.n) + ")", "m/s", m.c, 0,
+                           m.c * m.u_rel, {}});
     for (std::size_t k = 0; k < r.points.size(); ++k)
         out.push_back({"c" + at("", k), "m/s", r.points[k].c, 0,
-                       r.stated_frequencies || r.scatter_dof == 0 ? 0.0 : r.points[k].u_c_meas, {}});
+                       r.stated_frequencies || r.scatter_dof > 0 ? r.points[k].u_c_meas : 0.0, {}});
     out.push_back({"A0", "m2/s2", r.a0, 0, r.u_a0_stat, {}});
     const double rel = r.u_a0_stat / r.a0;
     if (r.temperature) {
@@ -65,10 +69,25 @@ std::vector<Uncertain> propagate(const ReduceInput &in, const Reduction &r) {
     ReduceInput plain = in;
     plain.u.clear();
     const auto visit = [](ReduceInput &x, const FieldVisitor &f) { visit_sources(x, f); };
-    const Uncertainties u = uncertainty_sources(in);
+    const Uncertainties u = propagated_sources(in, r);
     const std::vector<Source> sources = sources_of(u);
     const auto c = contributions(plain, sources, visit,
                                  [&r](const ReduceInput &x) { return outputs_of(reduce(x, &r)); });
+    // The radii's scatter beyond their stated uncertainties, a statistical
+    // part with its own degrees of freedom: every output's sensitivity to the
+    // radius, from the triplets' frequencies moved together.
+    std::vector<double> radius_part(out.size(), 0.0);
+    if (r.u_a_stat > 0) {
+        const double h = std::max(r.u_a_stat / r.a, 1e-9);
+        ReduceInput up = plain, down = plain;
+        for (TmTriplet &t : up.microwave->triplets)
+            for (double &f : t.f) f /= 1.0 + h;
+        for (TmTriplet &t : down.microwave->triplets)
+            for (double &f : t.f) f /= 1.0 - h;
+        const std::vector<double> yu = outputs_of(reduce(up, &r)), yd = outputs_of(reduce(down, &r));
+        for (std::size_t k = 0; k < out.size(); ++k)
+            radius_part[k] = std::fabs((yu[k] - yd[k]) / (yu[0] - yd[0])) * r.u_a_stat;
+    }
     const std::vector<std::vector<double>> correlations = correlation_matrix(u, sources);
     for (std::size_t i = 0; i < sources.size(); ++i)
         for (std::size_t k = 0; k < out.size(); ++k)
@@ -81,12 +100,22 @@ std::vector<Uncertain> propagate(const ReduceInput &in, const Reduction &r) {
         std::stable_sort(q.budget.begin(), q.budget.end(), [](const auto &x, const auto &y) {
             return std::fabs(x.value) > std::fabs(y.value);
         });
-        // Welch-Satterthwaite: only the statistical part has finite degrees
-        // of freedom.
-        const double u = q.u();
+        // Welch-Satterthwaite: only the statistical parts have finite
+        // degrees of freedom.
         q.nu_eff = std::numeric_limits<double>::infinity();
-        if (q.u_stat > 0 && std::isfinite(r.nu_stat)) {
-            const double s = q.u_stat / u;
+        if (radius_part[k] > 0) {
+            const double modes = q.u_stat, ur = radius_part[k];
+            q.u_stat_radius = ur;
+            q.u_stat = std::isnan(modes) ? ur : std::sqrt(modes * modes + ur * ur);
+            const double u = q.u();
+            double sum = (ur / u) * (ur / u) * (ur / u) * (ur / u) / r.radius_dof;
+            if (modes > 0 && std::isfinite(r.nu_stat)) {
+                const double s = modes / u;
+                sum += s * s * s * s / r.nu_stat;
+            }
+            q.nu_eff = 1.0 / sum;
+        } else if (q.u_stat > 0 && std::isfinite(r.nu_stat)) {
+            const double s = q.u_stat / q.u();
             q.nu_eff = r.nu_stat / (s * s * s * s);
         }
         q.k = statistics::coverage_factor_95(q.nu_eff);

@@ -109,6 +109,13 @@ Uncertainties uncertainty_sources(const ReduceInput &in) {
     return u;
 }
 
+Uncertainties propagated_sources(const ReduceInput &in, const Reduction &r) {
+    Uncertainties u = uncertainty_sources(in);
+    for (auto it = u.begin(); it != u.end();)
+        it = steps::statistical_field(in, r, it->first) ? u.erase(it) : std::next(it);
+    return u;
+}
+
 void visit_sources(ReduceInput &in, const FieldVisitor &f) {
     visit_fields(in, f);
     visit_formula_errors(in.ducts, f);
@@ -128,11 +135,13 @@ Reduction reduce(const ReduceInput &in, const Reduction *weights_of) {
     steps::measurement_scatter(in, r);
 
     if (weights_of == nullptr && !in.u.empty()) {
+        const std::vector<std::string> warnings = r.warnings;
+        const std::string statistics = r.statistics;
         steps::fit_isotherm(in, r, nullptr);  // the slope, for the pressures' share
         steps::point_input_variances(in, res, r);
         r.fit = FitResult{};
-        r.warnings.clear();
-        r.statistics.clear();
+        r.warnings = warnings;
+        r.statistics = statistics;
     }
     steps::fit_isotherm(in, r, weights_of);
     r.temperature = !in.t_known.has_value();

@@ -25,7 +25,11 @@
 //     the measurement part from the scatter of the modes pooled over all
 //     points, u_meas,i = c_i s / sqrt(n_i) with
 //       s^2 = sum_i sum_j (c_ij / c_i - 1)^2 / sum_i (n_i - 1)
-//     (nu = sum_i (n_i - 1) degrees of freedom), and the inputs' part by
+//     (nu = sum_i (n_i - 1) degrees of freedom) or, where the modes'
+//     frequencies carry stated uncertainties, those tested against the
+//     scatter by a chi-square test: standing where they agree, else the
+//     larger evidence at each point with a warning (scatter.cpp; those
+//     frequencies are then not propagated as inputs); and the inputs' part by
 //     central differences through the point's speed of sound, with F' the
 //     slope of a first fit (a pressure error moves a point along the curve).
 //     Equal weights when no point has a variance.  Chi-square
@@ -48,9 +52,13 @@
 //     Welch-Satterthwaite, nu_eff = u^4 / (u_stat^4 / nu) (the inputs'
 //     uncertainties are stated: infinite degrees of freedom), and the
 //     expanded uncertainty U = k u with k = t_0.975(nu_eff).
-//     Monte Carlo (JCGM 101): every source drawn from a normal distribution
-//     (seeded generator; a shared source once for all its fields), the
-//     reduction repeated.
+//     The microwave radii's scatter beyond their stated uncertainties, where
+//     their test fails (step 1), is a second statistical part, carried by
+//     every output's sensitivity to the radius, with its own degrees of
+//     freedom in Welch-Satterthwaite.
+//     Monte Carlo (JCGM 101): every source and the statistical parts drawn
+//     from normal distributions (seeded generator; a shared source once for
+//     all its fields), the reduction repeated.
 #pragma once
 
 #include <array>
@@ -138,6 +146,8 @@ struct ModeResult {
     double shift, g_pred;   // relative shift, predicted half-width in Hz
     double deviation_ppm, excess_half_width_ppm;
     int iterations;
+    double u_rel = 0;       // relative standard uncertainty of f (and c) that the statistical
+                            // part gives this mode where the frequencies carry stated ones
 };
 
 struct PointResult {
@@ -146,7 +156,9 @@ struct PointResult {
     double c;               // mean over the modes, m/s
     double u_c_stat;        // standard deviation of the mean of this point's modes, m/s
                             // (0 for one mode): a diagnostic
-    double u_c_meas;        // of the mean from the pooled scatter of the modes, m/s
+    double u_c_meas;        // of the mean, m/s: its statistical part (the modes' pooled
+                            // scatter, or their stated uncertainties tested by it: scatter.cpp)
+    double u_c_stated = 0;  // of the mean from its modes' stated frequency uncertainties, m/s
     double u_y_inputs;      // of c^2 off the isotherm from this point's own
                             // independent inputs, (m/s)^2
     double residual_ppm;    // of c^2 from the isotherm
@@ -166,6 +178,18 @@ struct FitResult {
     int dof;
 };
 
+// A scatter tested against stated standard uncertainties: the chi-square
+// of the values about their weighted mean (pooled over groups), its degrees
+// of freedom, p-value and Birge ratio sqrt(chi2 / dof).  It fails for
+// p < 0.05.
+struct ScatterTest {
+    bool done = false;  // (every value has a stated uncertainty and dof > 0)
+    double chi2 = 0;
+    int dof = 0;
+    double p_value = 0, birge_ratio = 0;
+    bool failed() const { return done && p_value < 0.05; }
+};
+
 struct Reduction {
     double a;                // radius used, mm
     bool a_from_microwave;
@@ -176,7 +200,14 @@ struct Reduction {
     double a0, u_a0_stat;    // A0 and its statistical uncertainty, (m/s)^2 (NaN: none)
     double scatter_rel = 0;  // pooled relative standard deviation of one mode's c
     int scatter_dof = 0;     // its degrees of freedom
-    bool stated_frequencies = false;  // the modes' frequencies carry uncertainties
+    bool stated_frequencies = false;  // the statistical part holds the modes' stated
+                                      // frequency uncertainties (they are not propagated)
+    ScatterTest modes_test;  // the modes' scatter against their stated uncertainties
+    ScatterTest radii_test;  // the microwave radii's against theirs
+    double radius_scatter_rel = 0;  // relative standard deviation of one triplet's radius
+    double u_a_stat = 0;     // mm: the radii's scatter beyond their stated uncertainties
+                             // (0: none), with radius_dof degrees of freedom
+    int radius_dof = 0;
     std::string statistics;  // where the statistical part comes from
     double nu_stat;          // its degrees of freedom (inf: stated)
     std::vector<std::string> warnings;
@@ -209,6 +240,7 @@ struct Uncertain {
     double u_inputs;      // from the inputs' uncertainties
     double u_stat;        // statistical (scatter of modes, fit); NaN: none
     std::vector<Contribution> budget;  // sorted by magnitude, largest first
+    double u_stat_radius = 0;  // of u_stat, the microwave radii's scatter beyond their stated u
     double nu_eff = 0;    // effective degrees of freedom (Welch-Satterthwaite)
     double k = 0;         // coverage factor of 95 %, t_0.975(nu_eff)
     double u() const;     // combined (the inputs alone when u_stat is NaN)
@@ -235,9 +267,20 @@ struct MonteCarlo {
     double u_combined = 0;   // the standard uncertainty: sd, the scatter being drawn too
 };
 
+// What monte_carlo draws beside the sources, for its report: "every source
+// and the measurement scatter drawn" and the like.
+std::string monte_carlo_draws(const Reduction &r);
+
+// The sources that propagate() and monte_carlo() move: uncertainty_sources
+// less the modes' frequencies whose stated uncertainties the statistical
+// part holds (r.stated_frequencies).
+Uncertainties propagated_sources(const ReduceInput &in, const Reduction &r);
+
 // Draws `trials` sets of inputs from normal distributions (seeded): every
-// source of uncertainty (a shared source once for all its fields) and each
-// mode's frequency with the pooled relative scatter of the modes; reduces
+// source of uncertainty (a shared source once for all its fields), each
+// mode's frequency with its share of the statistical part (the pooled
+// relative scatter of the modes, or where stated ModeResult::u_rel) and the
+// radius with the radii's excess scatter (u_a_stat); reduces
 // each with the unperturbed reduction's weights.  `progress(done, trials)`
 // is called after each trial.
 MonteCarlo monte_carlo(const ReduceInput &in, const Reduction &r, std::size_t trials,

@@ -40,6 +40,12 @@ const Uncertain &find(const std::vector<Uncertain> &u, const std::string &name) 
 
 std::string point_name(std::size_t k) { return "c[" + std::to_string(k) + "]"; }
 
+// The statistical part of q less the microwave radii's share.
+double modes_part(const Uncertain &q) {
+    if (!(q.u_stat_radius > 0)) return q.u_stat;
+    return std::sqrt(std::max(q.u_stat * q.u_stat - q.u_stat_radius * q.u_stat_radius, 0.0));
+}
+
 }  // namespace
 
 std::string table_report(const ReduceReport &rep) {
@@ -75,7 +81,14 @@ std::string table_report(const ReduceReport &rep) {
     }
     out << (r.a_from_microwave ? "mean radius " : "radius (given) ") << fixed(r.a, 7)
         << " mm, standard uncertainty " << g(ua.u(), 3) << " mm (" << fixed(ua.u() / r.a * ppm, 3)
-        << " ppm)\n\n";
+        << " ppm)\n";
+    if (r.u_a_stat > 0)
+        out << "  the radii scatter by " << fixed(r.radius_scatter_rel * ppm, 4)
+            << " ppm per triplet, beyond their stated uncertainties (chi-square " << g(r.radii_test.chi2, 4)
+            << " for " << r.radii_test.dof << " degrees of freedom, p-value " << g(r.radii_test.p_value, 3)
+            << ", Birge ratio " << g(r.radii_test.birge_ratio, 4) << "): statistical part "
+            << fixed(r.u_a_stat / r.a * ppm, 3) << " ppm with " << r.radius_dof << " degrees of freedom\n";
+    out << "\n";
 
     for (std::size_t k = 0; k < r.points.size(); ++k) {
         const PointResult &p = r.points[k];
@@ -91,8 +104,18 @@ std::string table_report(const ReduceReport &rep) {
             [](const ModeResult &m) { return fixed(m.excess_half_width_ppm, 4); });
         row(out, "iterations", p.modes, [](const ModeResult &m) { return std::to_string(m.iterations); });
         out << "mean speed of sound " << fixed(p.c, 6) << " m/s, standard uncertainty "
-            << fixed(uc.u() / p.c * ppm, 3) << " ppm (modes' scatter " << fixed(uc.u_stat / p.c * ppm, 3)
-            << " ppm, inputs " << fixed(uc.u_inputs / p.c * ppm, 3) << " ppm)\n\n";
+            << fixed(uc.u() / p.c * ppm, 3) << " ppm (";
+        const double scatter =
+            r.scatter_dof > 0 ? p.c * r.scatter_rel / std::sqrt(static_cast<double>(p.modes.size())) : 0.0;
+        if (r.stated_frequencies)
+            out << "statistical " << fixed(uc.u_stat / p.c * ppm, 3) << " ppm, inputs "
+                << fixed(uc.u_inputs / p.c * ppm, 3) << " ppm; modes' scatter " << fixed(scatter / p.c * ppm, 3)
+                << " ppm, their stated uncertainties " << fixed(p.u_c_stated / p.c * ppm, 3) << " ppm";
+        else
+            out << "modes' scatter " << fixed(modes_part(uc) / p.c * ppm, 3) << " ppm, inputs "
+                << fixed(uc.u_inputs / p.c * ppm, 3) << " ppm";
+        if (uc.u_stat_radius > 0) out << ", radii's scatter " << fixed(uc.u_stat_radius / p.c * ppm, 3) << " ppm";
+        out << ")\n\n";
     }
 
     const FitResult &f = r.fit;
@@ -112,6 +135,10 @@ std::string table_report(const ReduceReport &rep) {
             << " degrees of freedom";
     if (f.birge_applied) out << ", scaled by the Birge ratio " << g(f.birge_ratio, 4);
     out << "\n";
+    if (r.modes_test.done)
+        out << "  the modes' scatter against their stated frequency uncertainties: chi-square "
+            << g(r.modes_test.chi2, 4) << " for " << r.modes_test.dof << " degrees of freedom, p-value "
+            << g(r.modes_test.p_value, 3) << ", Birge ratio " << g(r.modes_test.birge_ratio, 4) << "\n";
     for (std::size_t k = 0; k < f.terms.size(); ++k)
         out << "  " << pad_right(term_name(f.terms[k]), 4) << " = " << g(f.coef[k], 12) << " "
             << term_unit(f.terms[k]) << ", statistical standard uncertainty "
@@ -155,10 +182,12 @@ std::string table_report(const ReduceReport &rep) {
         for (const Contribution &c : res.budget)  // sorted, largest first
             if (single_point_source(c.input) != shared) line("    ", c.input, std::fabs(c.value));
     }
-    if (std::isnan(res.u_stat))
+    const std::string stat_name = "statistical (" + r.statistics.substr(0, r.statistics.find(',')) + ")";
+    if (std::isnan(r.u_a0_stat))
         out << "  " << pad_right("statistical (measurement scatter)", 52) << pad_left("n/a", 10) << "\n";
     else
-        line("  ", "statistical (" + r.statistics.substr(0, r.statistics.find(',')) + ")", res.u_stat);
+        line("  ", stat_name, modes_part(res));
+    if (res.u_stat_radius > 0) line("  ", "statistical (the microwave radii's scatter)", res.u_stat_radius);
     line("  ", "combined standard uncertainty u", res.u());
     line("  ", "expanded uncertainty U, k = " + fixed(res.k, 3), res.expanded());
 
@@ -166,7 +195,7 @@ std::string table_report(const ReduceReport &rep) {
         const MonteCarlo &mc = *rep.mc;
         out << "\nMonte Carlo check (" << mc.trials << " trials";
         if (mc.rejected) out << ", " << mc.rejected << " outside the models' range";
-        out << ", every source and the measurement scatter drawn): mean " << res.name << " = "
+        out << ", " << monte_carlo_draws(r) << "): mean " << res.name << " = "
             << g(mc.mean, 10) << " " << res.unit << ", standard uncertainty "
             << fixed(mc.sd / res.value * ppm, 3) << " ppm (linear propagation: " << fixed(rel, 3)
             << " ppm); shortest 95 % interval [" << g(mc.shortest_low, 10) << ", "
@@ -285,6 +314,17 @@ nlohmann::ordered_json json_document(const ReduceReport &rep) {
                        {"scatter_per_mode_ppm", r.scatter_rel * ppm},
                        {"scatter_dof", r.scatter_dof},
                        {"dof", std::isfinite(r.nu_stat) ? ordered_json(r.nu_stat) : ordered_json()}};
+    const auto test_json = [](const ScatterTest &t) {
+        return ordered_json{{"chi2", t.chi2}, {"dof", t.dof}, {"p_value", t.p_value},
+                            {"birge_ratio", t.birge_ratio}, {"failed", t.failed()}};
+    };
+    if (r.stated_frequencies && r.modes_test.done) j["statistics"]["modes_test"] = test_json(r.modes_test);
+    if (r.u_a_stat > 0) {
+        j["statistics"]["radii_test"] = test_json(r.radii_test);
+        j["statistics"]["radius_scatter_per_triplet_ppm"] = r.radius_scatter_rel * ppm;
+        j["statistics"]["radius_u_stat_mm"] = r.u_a_stat;
+        j["statistics"]["radius_dof"] = r.radius_dof;
+    }
     j["warnings"] = r.warnings;
     j["result"] = r.temperature
                       ? ordered_json{{"temperature_K", r.t}, {"gas_constant_J_mol_K", r.r_gas}}

@@ -2,10 +2,9 @@
 // radial mode, the c for which the budget's predicted frequency equals the
 // measured one, iterated as c <- c f_meas / f_pred(c); then each state
 // point's mean over its modes, the modes' deviations from it and the
-// standard deviation of its mean; the scatter of the modes pooled over the
-// points; and each point's variance off the isotherm from its own inputs.
+// standard deviation of its mean; and each point's variance off the
+// isotherm from its own inputs (the modes' scatter: scatter.cpp).
 #include <cmath>
-#include <limits>
 
 #include "constants.hpp"
 #include "reduce_steps.hpp"
@@ -70,35 +69,13 @@ PointResult state_point(const ReduceInput &in, const Resonator &res, const velk:
 
 namespace velk::analysis::steps {
 
-void measurement_scatter(const ReduceInput &in, Reduction &r) {
-    for (const auto &entry : in.u)
-        if (entry.first.rfind("state_points[", 0) == 0 &&
-            entry.first.find("].frequency_Hz") != std::string::npos) {
-            r.stated_frequencies = true;
-            return;
-        }
-    double ss = 0;
-    int nu = 0;
-    for (const PointResult &p : r.points) {
-        for (const ModeResult &m : p.modes) {
-            const double d = m.c / p.c - 1.0;
-            ss += d * d;
-        }
-        nu += static_cast<int>(p.modes.size()) - 1;
-    }
-    r.scatter_dof = nu;
-    if (nu == 0) return;
-    r.scatter_rel = std::sqrt(ss / nu);
-    for (PointResult &p : r.points)
-        p.u_c_meas = p.c * r.scatter_rel / std::sqrt(static_cast<double>(p.modes.size()));
-}
-
 void point_input_variances(const ReduceInput &in, const Resonator &res, Reduction &r) {
     const auto visit = [](ReduceInput &x, const FieldVisitor &f) { visit_fields(x, f); };
     const std::string head = "state_points[";
     for (const Source &s : sources_of(in.u)) {
         const std::string &path = s.fields.front().first;
         if (s.shared() || path.compare(0, head.size(), head) != 0) continue;
+        if (statistical_field(in, r, path)) continue;  // in the measurement part
         bool correlated = false;  // with another source: not this point's alone
         for (const Correlation &c : in.u.correlations) correlated = correlated || c.a == s.name || c.b == s.name;
         if (correlated) continue;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 #include "document.hpp"
 #include "reduce.hpp"
+#include "statistics.hpp"
 #include "constants.hpp"
 #include "velk/velk.hpp"
 
@@ -468,6 +470,139 @@ TEST(DuctFormulas, AreSourcesOfTheReductionsUncertainty) {
             EXPECT_NEAR(mc.sd / t.u(), 1.0, 0.2);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The built-in example with every acoustic frequency's stated standard
+// uncertainty `ppm` (relative to the frequency).
+ReduceInput with_stated_frequencies(ReduceInput in, double ppm) {
+    for (std::size_t k = 0; k < in.points.size(); ++k)
+        for (std::size_t j = 0; j < in.points[k].modes.size(); ++j)
+            in.u[at(at("state_points", k) + ".modes", j) + ".frequency_Hz"] = 1e-6 * ppm * in.points[k].modes[j].f;
+    return in;
+}
+
+bool in_budget(const Uncertain &q, const std::string &part) {
+    return std::any_of(q.budget.begin(), q.budget.end(),
+                       [&](const Contribution &c) { return c.input.find(part) != std::string::npos; });
+}
+
+// Stated frequency uncertainties that agree with the modes' scatter (the
+// example's data carry 0.1 ppm of noise) stand: no warning, the statistical
+// part from them with infinite degrees of freedom instead of their
+// propagation as inputs, and the real scatter still reported; T's
+// uncertainty about that of the same data without stated uncertainties.
+// Where only some modes carry one, the larger evidence (here the pooled
+// scatter) stands, with a warning.
+TEST(StatedFrequencies, StandWhereTheyAgreeWithTheScatter) {
+    const ReduceInput plain = read_reduce_input(load(VELK_REDUCE_EXAMPLE));
+    const Reduction r0 = reduce(plain);
+    const Uncertain t0 = propagate(plain, r0).back();
+
+    const ReduceInput in = with_stated_frequencies(plain, 0.1);
+    const Reduction r = reduce(in);
+    const std::vector<Uncertain> u = propagate(in, r);
+    EXPECT_TRUE(r.stated_frequencies);
+    ASSERT_TRUE(r.modes_test.done);
+    EXPECT_FALSE(r.modes_test.failed());
+    EXPECT_EQ(r.modes_test.dof, 24);
+    EXPECT_NEAR(r.modes_test.birge_ratio, r0.scatter_rel / 1e-7, 0.01);  // equal stated u
+    EXPECT_TRUE(r.warnings.empty());
+    EXPECT_TRUE(std::isinf(r.nu_stat));
+    EXPECT_EQ(r.scatter_rel, r0.scatter_rel);  // the real scatter, not 0
+    for (std::size_t k = 0; k < r.points.size(); ++k) {
+        const PointResult &p = r.points[k];
+        EXPECT_EQ(p.u_c_meas, p.u_c_stated);
+        EXPECT_NEAR(p.u_c_stated / p.c, 1e-7 / std::sqrt(5.0), 1e-12);
+    }
+    const Uncertain &t = u.back();
+    EXPECT_FALSE(in_budget(t, ".frequency_Hz"));  // not counted twice
+    EXPECT_GT(t.u_stat, 0);
+    EXPECT_NEAR(t.u() / t0.u(), 1.0, 0.01);
+    EXPECT_EQ(t.k, statistics::coverage_factor_95(std::numeric_limits<double>::infinity()));
+
+    ReduceInput some = plain;
+    some.u["state_points[0].modes[0].frequency_Hz"] = 1e-8 * some.points[0].modes[0].f;
+    const Reduction rs = reduce(some);
+    ASSERT_EQ(rs.warnings.size(), 1u);
+    EXPECT_NE(rs.warnings[0].find("only some"), std::string::npos);
+    EXPECT_FALSE(rs.modes_test.done);
+    for (std::size_t k = 0; k < rs.points.size(); ++k) EXPECT_EQ(rs.points[k].u_c_meas, r0.points[k].u_c_meas);
+    EXPECT_FALSE(in_budget(propagate(some, rs).back(), "modes[0].frequency_Hz"));
+}
+
+// Modes that disagree beyond their stated 0.1 ppm: an unmodelled error of
+// each mode, the same at every pressure (-20 to +40 ppm), moves T by tens of
+// ppm.  The chi-square test fails, the report warns naming it, the pooled
+// scatter takes over with its degrees of freedom, and U covers T's error;
+// the Monte Carlo check draws the same statistical part.
+TEST(StatedFrequencies, GiveWayToTheScatterWhereTheModesDisagree) {
+    ReduceInput in = with_stated_frequencies(read_reduce_input(load(VELK_REDUCE_EXAMPLE)), 0.1);
+    const double error_ppm[] = {40, -10, 25, -20, 30};  // modes (0,2) to (0,6)
+    for (StatePoint &p : in.points)
+        for (std::size_t j = 0; j < p.modes.size(); ++j) p.modes[j].f *= 1.0 + 1e-6 * error_ppm[j];
+    const Reduction r = reduce(in);
+    const Uncertain t = propagate(in, r).back();
+    ASSERT_TRUE(r.modes_test.failed());
+    EXPECT_GT(r.modes_test.birge_ratio, 100);
+    ASSERT_EQ(r.warnings.size(), 1u);
+    for (const char *word : {"chi-square test p = ", "Birge ratio", "stated frequency uncertainties"})
+        EXPECT_NE(r.warnings[0].find(word), std::string::npos) << word << " in " << r.warnings[0];
+    EXPECT_EQ(r.nu_stat, 24);
+    // With equal stated uncertainties the scaled ones and the pooled scatter
+    // nearly coincide.
+    for (const PointResult &p : r.points)
+        EXPECT_NEAR(p.u_c_meas / (p.c * r.scatter_rel / std::sqrt(5.0)), 1.0, 1e-6);
+    EXPECT_GT(r.scatter_rel, 20e-6);
+    const double error = std::fabs(r.t - 273.16);
+    std::printf("modes off by -20 to +40 ppm: T off by %.1f ppm, u(T) %.1f ppm, U %.1f ppm (k %.3f)\n",
+                error / 273.16 * 1e6, t.u() / r.t * 1e6, t.expanded() / r.t * 1e6, t.k);
+    EXPECT_GT(error, 10 * 1e-6 * 273.16);  // a real error...
+    EXPECT_LT(error, t.expanded());         // ...covered
+    EXPECT_GT(t.k, 2.0);                    // with the scatter's 24 degrees of freedom
+    const MonteCarlo mc = monte_carlo(in, r, 200, 3);
+    EXPECT_NEAR(mc.sd / t.u(), 1.0, 0.2);
+    EXPECT_EQ(monte_carlo_draws(r).find("measurement scatter"), std::string::npos);
+}
+
+// Microwave radii that disagree beyond their stated uncertainties (the
+// example's 0.1 ppm per frequency; the triplets moved so that their radii
+// lie -12.7, +5.4 and +7.3 ppm off): u(a) holds their scatter, s_a/sqrt(3),
+// with 2 degrees of freedom, a warning names the test, and T's statistical
+// part holds twice the radius's (T is proportional to a^2); the Monte
+// Carlo check draws it.  The example's own radii agree: nothing is added.
+TEST(StatedFrequencies, MicrowaveRadiiThatDisagreeEnterTheRadiusUncertainty) {
+    const ReduceInput plain = read_reduce_input(load(VELK_REDUCE_EXAMPLE));
+    const Reduction r0 = reduce(plain);
+    ASSERT_TRUE(r0.radii_test.done);
+    EXPECT_FALSE(r0.radii_test.failed());
+    EXPECT_EQ(r0.u_a_stat, 0);
+
+    ReduceInput in = plain;
+    const double off_ppm[] = {-12.7, 5.4, 7.3};
+    for (std::size_t k = 0; k < 3; ++k)
+        for (double &f : in.microwave->triplets[k].f) f /= 1.0 + 1e-6 * off_ppm[k];
+    const Reduction r = reduce(in);
+    const std::vector<Uncertain> u = propagate(in, r);
+    ASSERT_TRUE(r.radii_test.failed());
+    EXPECT_EQ(r.radius_dof, 2);
+    ASSERT_EQ(r.warnings.size(), 1u);
+    for (const char *word : {"microwave radii", "chi-square test p = ", "Birge ratio"})
+        EXPECT_NE(r.warnings[0].find(word), std::string::npos) << word;
+    double ss = 0;
+    for (const TmResult &m : r.tm) ss += (m.a - r.a) * (m.a - r.a);
+    const double scatter_of_mean = std::sqrt(ss / 2.0 / 3.0);
+    EXPECT_NEAR(r.tm[0].deviation_ppm, -12.7 - (-12.7 + 5.4 + 7.3) / 3.0, 0.01);
+    const Uncertain &a = u.front(), &t = u.back();
+    EXPECT_NEAR(a.u() / scatter_of_mean, 1.0, 1e-3);  // the scatter dominates the stated 0.06 ppm
+    EXPECT_EQ(a.u_stat, r.u_a_stat);
+    EXPECT_NEAR(t.u_stat_radius / t.value / (2.0 * r.u_a_stat / r.a), 1.0, 1e-3);
+    EXPECT_LT(t.nu_eff, 3.0);
+    const MonteCarlo mc = monte_carlo(in, r, 200, 5);
+    EXPECT_NEAR(mc.sd / t.u(), 1.0, 0.2);
 }
 
 }  // namespace
