@@ -12,7 +12,9 @@
 // (f) the ducts as built (unflanged ends, steps, entrances), whose true terms
 // differ from the formulas by one relative error per formula, drawn with the
 // formula's stated uncertainty for each dataset and common to both ducts,
-// every point and mode, with a small acoustic scatter.
+// every point and mode, with a small acoustic scatter; (g) each mode's
+// frequency noise stated as its uncertainty, as a sweep fit states it;
+// (h) that, and an unstated error of each mode five times larger.
 //
 // The truth: argon at 273.16 K (M = 39.948 g/mol, gamma0 = 5/3, exact SI R),
 // c^2 = A0 (1 + beta_a n + gamma_a n^2) with n = p/(R T), beta_a = 5 cm3/mol,
@@ -56,6 +58,8 @@ struct Scenario {
     double pressure_rel;   // of each point's pressure, independent
     double kappa_rel;      // of the thermal conductivity, common to all points
     bool duct_formulas = false;  // the ducts as built, their true terms off the formulas
+    double stated_ppm = 0;       // each mode's frequency noise, stated as its uncertainty
+    double unmodelled_ppm = 0;   // each mode's error at each point that nothing states
 };
 
 class Generator {
@@ -107,11 +111,17 @@ public:
                         eta_true, kappa_true, cp, cv, molar_mass, in.h};
             const Wall w = wall_properties(g, in.res);
             StatePoint sp{t_true, p, rho, cp / cv, eta_true, kappa_true, cp, cv, {}};
+            const std::string path = at("state_points", k);
             for (std::int32_t n = 2; n <= 8; ++n) {
                 const ModeBudget b = mode_budget(g, in.res, truth, in.mics, w, {}, n);
-                sp.modes.push_back({n, b.f_pred * (1.0 + 1e-6 * s.acoustic_ppm * normal()), b.g_pred});
+                double f = b.f_pred * (1.0 + 1e-6 * s.acoustic_ppm * normal());
+                if (s.unmodelled_ppm > 0) f *= 1.0 + 1e-6 * s.unmodelled_ppm * normal();
+                if (s.stated_ppm > 0) {
+                    f *= 1.0 + 1e-6 * s.stated_ppm * normal();
+                    in.u[at(path + ".modes", sp.modes.size()) + ".frequency_Hz"] = 1e-6 * s.stated_ppm * f;
+                }
+                sp.modes.push_back({n, f, b.g_pred});
             }
-            const std::string path = at("state_points", k);
             if (s.pressure_rel > 0) {
                 sp.p = p * (1.0 + s.pressure_rel * normal());
                 in.u[path + ".pressure_kPa"] = s.pressure_rel * sp.p;
@@ -133,6 +143,7 @@ private:
 
 struct Coverage {
     int datasets = 0, within_u = 0, within_expanded = 0;
+    int failed_tests = 0;  // the modes' scatter against their stated uncertainties
     double sum_z2 = 0;
     std::vector<std::string> fallbacks;
 };
@@ -151,6 +162,7 @@ Coverage run(const Scenario &s, int datasets, std::uint64_t seed) {
         c.within_u += std::fabs(z) <= 1.0;
         c.within_expanded += std::fabs(r.t - t_true) <= t.expanded();
         c.sum_z2 += z * z;
+        c.failed_tests += r.modes_test.failed();
         if (!r.warnings.empty()) c.fallbacks = r.warnings;
     }
     return c;
@@ -168,17 +180,21 @@ void expect_rate(int hits, int n, double p, const char *what, const char *scenar
     EXPECT_NEAR(fraction, p, window) << scenario << ": " << what << " " << hits << " of " << n;
 }
 
-void check(const Scenario &s, std::uint64_t seed) {
+Coverage check(const Scenario &s, std::uint64_t seed) {
     const Coverage c = run(s, datasets_per_scenario(), seed);
     const double scatter = std::sqrt(c.sum_z2 / c.datasets);
     std::printf("coverage %-34s %4d datasets: within u %5.1f %%, within U %5.1f %%, "
-                "scatter of T over u %.3f\n",
+                "scatter of T over u %.3f",
                 s.name, c.datasets, 100.0 * c.within_u / c.datasets,
                 100.0 * c.within_expanded / c.datasets, scatter);
+    if (s.stated_ppm > 0)
+        std::printf("; the modes' chi-square test failed in %5.1f %%", 100.0 * c.failed_tests / c.datasets);
+    std::printf("\n");
     expect_rate(c.within_u, c.datasets, 0.6827, "within u", s.name);
     expect_rate(c.within_expanded, c.datasets, 0.95, "within U", s.name);
     EXPECT_GT(scatter, 0.85) << s.name;
     EXPECT_LT(scatter, 1.15) << s.name;
+    return c;
 }
 
 const std::vector<double> six = {50, 100, 200, 300, 400, 500};
@@ -202,6 +218,27 @@ TEST(Coverage, EveryInput) {
 TEST(Coverage, FewPoints) {
     check({"(e) 3 points, 2 terms", {100, 300, 500}, {0, 1}, 0.5, 0, 0}, 5);
     check({"(e) 3 points, 3 terms", {100, 300, 500}, {0, 1, 2}, 0.5, 0, 0}, 6);
+}
+
+// (g) Each mode's frequency carries its true noise as its stated
+// uncertainty (a sweep fit's): the chi-square test of the modes' scatter
+// fails at its 5 % rate, and the stated uncertainties stand otherwise.
+TEST(Coverage, StatedFrequencyNoiseOnly) {
+    Scenario s{"(g) stated frequency noise", six, {0, 1, 2}, 0, 0, 0};
+    s.stated_ppm = 0.5;
+    const Coverage c = check(s, 9);
+    expect_rate(c.failed_tests, c.datasets, 0.05, "chi-square tests failed", s.name);
+}
+
+// (h) The stated noise and an error of every mode at every point five times
+// larger that nothing states (independent between modes and points): the
+// test fails, and the modes' pooled scatter carries the statistical part.
+TEST(Coverage, StatedNoiseAndUnmodelledErrors) {
+    Scenario s{"(h) stated noise, unmodelled error", six, {0, 1, 2}, 0, 0, 0};
+    s.stated_ppm = 0.2;
+    s.unmodelled_ppm = 1.0;
+    const Coverage c = check(s, 10);
+    EXPECT_GE(c.failed_tests, c.datasets * 9 / 10);
 }
 
 // (f) without acoustic scatter: T's error is then the formulas' alone, and
