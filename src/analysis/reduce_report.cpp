@@ -13,6 +13,7 @@
 #include "constants.hpp"
 #include "gas_model.hpp"
 #include "numbers.hpp"
+#include "reduce_steps.hpp"
 #include "report.hpp"
 #include "table_layout.hpp"
 
@@ -85,7 +86,7 @@ std::string table_report(const ReduceReport &rep) {
     if (r.u_a_stat > 0)
         out << "  the radii scatter by " << fixed(r.radius_scatter_rel * ppm, 4)
             << " ppm per triplet, beyond their stated uncertainties (chi-square " << g(r.radii_test.chi2, 4)
-            << " for " << r.radii_test.dof << " degrees of freedom, p-value " << g(r.radii_test.p_value, 3)
+            << " for " << r.radii_test.dof << " degrees of freedom, p " << steps::p_value_words(r.radii_test.p_value)
             << ", Birge ratio " << g(r.radii_test.birge_ratio, 4) << "): statistical part "
             << fixed(r.u_a_stat / r.a * ppm, 3) << " ppm with " << r.radius_dof << " degrees of freedom\n";
     out << "\n";
@@ -109,8 +110,9 @@ std::string table_report(const ReduceReport &rep) {
             r.scatter_dof > 0 ? p.c * r.scatter_rel / std::sqrt(static_cast<double>(p.modes.size())) : 0.0;
         if (r.stated_frequencies)
             out << "statistical " << fixed(uc.u_stat / p.c * ppm, 3) << " ppm, inputs "
-                << fixed(uc.u_inputs / p.c * ppm, 3) << " ppm; modes' scatter " << fixed(scatter / p.c * ppm, 3)
-                << " ppm, their stated uncertainties " << fixed(p.u_c_stated / p.c * ppm, 3) << " ppm";
+                << fixed(uc.u_inputs / p.c * ppm, 3) << " ppm; modes' scatter "
+                << (r.scatter_dof > 0 ? fixed(scatter / p.c * ppm, 3) + " ppm" : std::string("none (one mode per point)"))
+                << ", their stated uncertainties " << fixed(p.u_c_stated / p.c * ppm, 3) << " ppm";
         else
             out << "modes' scatter " << fixed(modes_part(uc) / p.c * ppm, 3) << " ppm, inputs "
                 << fixed(uc.u_inputs / p.c * ppm, 3) << " ppm";
@@ -137,8 +139,9 @@ std::string table_report(const ReduceReport &rep) {
     out << "\n";
     if (r.modes_test.done)
         out << "  the modes' scatter against their stated frequency uncertainties: chi-square "
-            << g(r.modes_test.chi2, 4) << " for " << r.modes_test.dof << " degrees of freedom, p-value "
-            << g(r.modes_test.p_value, 3) << ", Birge ratio " << g(r.modes_test.birge_ratio, 4) << "\n";
+            << g(r.modes_test.chi2, 4) << " for " << r.modes_test.dof << " degrees of freedom, p "
+            << steps::p_value_words(r.modes_test.p_value) << ", Birge ratio " << g(r.modes_test.birge_ratio, 4)
+            << "\n";
     for (std::size_t k = 0; k < f.terms.size(); ++k)
         out << "  " << pad_right(term_name(f.terms[k]), 4) << " = " << g(f.coef[k], 12) << " "
             << term_unit(f.terms[k]) << ", statistical standard uncertainty "

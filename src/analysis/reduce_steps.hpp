@@ -24,8 +24,10 @@ void microwave_radius(const ReduceInput &in, const Resonator &res, Reduction &r)
 // own (neither shared nor correlated with another source); 0 otherwise.
 double independent_uncertainty(const ReduceInput &in, const std::string &path);
 
-// The test of a chi-square with its degrees of freedom (dof > 0).
+// The test of a chi-square with its degrees of freedom (dof > 0), and its
+// p-value for a report ("= 0.0123", or "< 1e-300" where it underflows).
 ScatterTest scatter_test(double chi2, int dof);
+std::string p_value_words(double p);
 
 // 1b. The microwave radii's scatter against their stated uncertainties
 //     (scatter.cpp; part of step 1).

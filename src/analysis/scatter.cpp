@@ -47,7 +47,7 @@ std::string frequency_path(std::size_t k, std::size_t j) {
 }
 
 std::string test_words(const ScatterTest &t) {
-    return "chi-square test p = " + general(t.p_value, 3) + ", Birge ratio " + general(t.birge_ratio, 4);
+    return "chi-square test p " + p_value_words(t.p_value) + ", Birge ratio " + general(t.birge_ratio, 4);
 }
 
 }  // namespace
@@ -69,6 +69,8 @@ ScatterTest scatter_test(double chi2, int dof) {
     t.birge_ratio = std::sqrt(chi2 / dof);
     return t;
 }
+
+std::string p_value_words(double p) { return p > 0 ? "= " + general(p, 3) : "< 1e-300"; }
 
 bool statistical_field(const ReduceInput &in, const Reduction &r, const std::string &path) {
     if (!r.stated_frequencies) return false;
@@ -148,16 +150,16 @@ void measurement_scatter(const ReduceInput &in, Reduction &r) {
             r.warnings.push_back("one mode per state point: the stated uncertainties of the modes' "
                                  "frequencies cannot be tested against their scatter");
     } else if (all) {
-        r.statistics = "the modes' scatter, beyond their stated uncertainties: at each point the larger of "
-                       "the pooled scatter and the stated uncertainties scaled by the Birge ratio";
+        r.statistics = "the modes' scatter, beyond their stated uncertainties (at each point the larger of "
+                       "the pooled scatter and the stated uncertainties scaled by the Birge ratio)";
         r.nu_stat = nu;
         r.warnings.push_back("the modes disagree beyond their stated frequency uncertainties (" +
                              test_words(r.modes_test) + ", scatter " + scatter +
                              "): the statistical part is the larger of their pooled scatter and "
                              "the stated uncertainties scaled by the Birge ratio");
     } else {
-        r.statistics = "the modes' scatter, with stated uncertainties for some: at each point the larger of "
-                       "the pooled scatter and the stated ones";
+        r.statistics = "the modes' scatter, with stated uncertainties for some (at each point the larger of "
+                       "the pooled scatter and the stated ones)";
         r.nu_stat = nu;
         r.warnings.push_back("only some of the modes' frequencies carry a stated uncertainty: the "
                              "statistical part is the larger of the modes' pooled scatter (" + scatter +

@@ -549,7 +549,7 @@ TEST(StatedFrequencies, GiveWayToTheScatterWhereTheModesDisagree) {
     ASSERT_TRUE(r.modes_test.failed());
     EXPECT_GT(r.modes_test.birge_ratio, 100);
     ASSERT_EQ(r.warnings.size(), 1u);
-    for (const char *word : {"chi-square test p = ", "Birge ratio", "stated frequency uncertainties"})
+    for (const char *word : {"chi-square test p ", "Birge ratio", "stated frequency uncertainties"})
         EXPECT_NE(r.warnings[0].find(word), std::string::npos) << word << " in " << r.warnings[0];
     EXPECT_EQ(r.nu_stat, 24);
     // With equal stated uncertainties the scaled ones and the pooled scatter
@@ -590,7 +590,7 @@ TEST(StatedFrequencies, MicrowaveRadiiThatDisagreeEnterTheRadiusUncertainty) {
     ASSERT_TRUE(r.radii_test.failed());
     EXPECT_EQ(r.radius_dof, 2);
     ASSERT_EQ(r.warnings.size(), 1u);
-    for (const char *word : {"microwave radii", "chi-square test p = ", "Birge ratio"})
+    for (const char *word : {"microwave radii", "chi-square test p ", "Birge ratio"})
         EXPECT_NE(r.warnings[0].find(word), std::string::npos) << word;
     double ss = 0;
     for (const TmResult &m : r.tm) ss += (m.a - r.a) * (m.a - r.a);
