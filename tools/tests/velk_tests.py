@@ -809,7 +809,7 @@ def test_harden():
          "ducts[0].sections[0].radius_mm = 49 mm is more than a tenth of the resonator's radius (50 mm)"),
         (["budget", "-"], json.dumps(misspelt),
          "missing field gas.pressure_kPa (is gas.presure_kPa a misspelling of it?)"),
-        (["budget", "/dev/zero"], None, "velk budget: /dev/zero: too large (more than 64 MiB)"),
+        (["budget", "/dev/zero"], None, "velk budget: /dev/zero: too large (more than 16 MiB)"),
         (["reduce", "--monte-carlo", "1"], None, "--monte-carlo must be a whole number from 2 to 10000000"),
         (["reduce", "--monte-carlo", "1.5"], None, "--monte-carlo must be a whole number from 2 to 10000000"),
         (["reduce", "--monte-carlo", "10000001"], None, "--monte-carlo must be a whole number from 2 to"),
