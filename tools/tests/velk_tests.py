@@ -833,6 +833,12 @@ def test_harden():
     sweep = run("example", "fit")[1]
     code, piped, err = run("fit", "-", "--format", "json", stdin=sweep)
     check(code == 0, f"velk fit - exits {code}: {err}")
+    with tempfile.TemporaryDirectory() as tmp:
+        for name in ("a.csv", "copy.csv"):
+            with open(os.path.join(tmp, name), "w", encoding="utf-8") as f:
+                f.write(sweep)
+        expect_error(["fit", "--joint", os.path.join(tmp, "a.csv"), os.path.join(tmp, "copy.csv")],
+                     f"{os.path.join(tmp, 'copy.csv')} holds the same data as {os.path.join(tmp, 'a.csv')}")
     code, marked, err = run("fit", "-", "--format", "json", stdin="\ufeff" + sweep)
     check(code == 0 and json.loads(marked)["fits"][0]["modes"] == json.loads(piped)["fits"][0]["modes"],
           f"a byte-order mark changes the fit: {err}")

@@ -164,6 +164,14 @@ int FitCommand::run(std::ostream &out, std::ostream &err) const {
             }
         }
         if (joint_) {
+            // One measurement given twice would count its points twice and
+            // divide its uncertainties by sqrt(2).
+            for (std::size_t i = 0; i < sweeps.size(); ++i)
+                for (std::size_t j = 0; j < i; ++j)
+                    if (sweeps[i].f == sweeps[j].f && sweeps[i].w == sweeps[j].w)
+                        throw InputError(files_[i] + " holds the same data as " + files_[j] +
+                                         ": --joint fits different sweeps of the same resonances, and one sweep "
+                                         "counted twice would halve its variances");
             current = files_.front();
             fits.push_back({files_, fit::fit(sweeps, opt), std::move(sweeps)});
         }
