@@ -48,11 +48,15 @@ class CMakeExtension(Extension):
 class CMakeBuild(build_ext):
     def build_extension(self, ext):
         target = Path(self.get_ext_fullpath(ext.name)).resolve()
-        build = Path(os.environ.get("VELK_PYTHON_BUILD_DIR", HERE / "build" / "cmake")).resolve()
-        subprocess.run(["cmake", "-S", str(ROOT), "-B", str(build), "-G", "Ninja",
-                        "-DCMAKE_BUILD_TYPE=Release", "-DVELK_TESTS=OFF", "-DVELK_TOOLS=OFF",
-                        "-DVELK_PYTHON=ON", f"-DPython3_EXECUTABLE={sys.executable}"],
-                       check=True)
+        given = os.environ.get("VELK_PYTHON_BUILD_DIR")
+        build = Path(given or HERE / "build" / "cmake").resolve()
+        options = ["-DVELK_PYTHON=ON", f"-DPython3_EXECUTABLE={sys.executable}"]
+        if not (given and (build / "CMakeCache.txt").exists()):
+            # A build of its own; a given build that is configured already
+            # (scripts/python-install passes build/linux64) keeps its options
+            # and only gains the extension, reusing what it has compiled.
+            options = ["-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release", "-DVELK_TESTS=OFF", "-DVELK_TOOLS=OFF"] + options
+        subprocess.run(["cmake", "-S", str(ROOT), "-B", str(build)] + options, check=True)
         subprocess.run(["cmake", "--build", str(build), "--target", "velk_python"], check=True)
         built = sorted((build / "python" / "velk").glob("_velk*"))
         if len(built) != 1:
