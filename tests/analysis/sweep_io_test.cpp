@@ -109,6 +109,7 @@ TEST(SweepFiles, HeadersWithUnits) {
         {"\xef\xbb\xbf" "f,x (mV),y (mV)\n", 1.0, {1e-3, 2e-3}},
         {"Frequency [GHz];Real;Imag\n", 1e9, {1.0, 2.0}},
         {"f,inphase_uV,quadrature_uV\n", 1.0, {1e-6, 2e-6}},
+        {"f,X (\xc2\xb5" "V),Y (\xc2\xb5" "V)\n", 1.0, {1e-6, 2e-6}},
         {"f,mag,phase_rad\n", 1.0, std::polar(1.0, 2.0)},
         {"f,amplitude (V),phase (deg)\n", 1.0, std::polar(1.0, 2.0 * std::numbers::pi / 180.0)},
     };

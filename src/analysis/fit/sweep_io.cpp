@@ -148,6 +148,16 @@ struct Named {
     std::string problem;   // a header that cannot be read as it stands
 };
 
+Named named(Column kind, double scale = 1, bool db = false, bool radians = false, bool unit = false) {
+    Named r;
+    r.kind = kind;
+    r.scale = scale;
+    r.db = db;
+    r.radians = radians;
+    r.unit = unit;
+    return r;
+}
+
 // The names every column is known by, as the messages list them.
 constexpr const char *frequency_names = "f, freq or frequency, in Hz, kHz, MHz, GHz or mHz (millihertz)";
 constexpr const char *signal_names =
@@ -185,14 +195,14 @@ Named column_of(std::string_view header) {
     const auto base_of = [&](std::size_t unit) { return n.substr(0, n.size() - unit); };
     const auto is_frequency = [](std::string_view b) { return one_of(b, {"f", "freq", "frequency"}); };
 
-    if (is_frequency(n)) return {Column::frequency, 1.0};
+    if (is_frequency(n)) return named(Column::frequency, 1.0);
     // Frequency units: mHz and MHz differ by case alone, so the case decides
     // them; any other spelling of those two is refused.
     if (ends_with(n, "mhz") && is_frequency(base_of(3))) {
         const std::string unit = kept.substr(kept.size() - 3);
-        if (unit == "mHz") return {Column::frequency, 1e-3, false, false, true};
-        if (unit == "MHz" || unit == "MHZ") return {Column::frequency, 1e6, false, false, true};
-        Named r{Column::frequency};
+        if (unit == "mHz") return named(Column::frequency, 1e-3, false, false, true);
+        if (unit == "MHz" || unit == "MHZ") return named(Column::frequency, 1e6, false, false, true);
+        Named r = named(Column::frequency);
         r.problem = "the frequency column " + std::string(header) +
                     " has an ambiguous unit: write MHz for megahertz or mHz for millihertz";
         return r;
@@ -200,20 +210,20 @@ Named column_of(std::string_view header) {
     static const std::pair<std::string_view, double> frequency_units[] = {{"ghz", 1e9}, {"khz", 1e3}, {"hz", 1.0}};
     for (const auto &[unit, scale] : frequency_units)
         if (ends_with(n, unit) && is_frequency(base_of(unit.size())))
-            return {Column::frequency, scale, false, false, true};
+            return named(Column::frequency, scale, false, false, true);
 
-    if (n == "db") return {Column::magnitude, 1.0, true};
+    if (n == "db") return named(Column::magnitude, 1.0, true);
     if (ends_with(n, "db") && one_of(base_of(2), {"mag", "magnitude", "abs", "amplitude", "amp"}))
-        return {Column::magnitude, 1.0, true, false, true};
+        return named(Column::magnitude, 1.0, true, false, true);
 
     // Phase: degrees unless the header says radians.
     const auto is_phase = [](std::string_view b) { return one_of(b, {"phase", "ph", "arg", "angle", "phi"}); };
-    if (is_phase(n)) return {Column::phase};
-    if (n == "deg") return {Column::phase, 1, false, false, true};
+    if (is_phase(n)) return named(Column::phase);
+    if (n == "deg") return named(Column::phase, 1, false, false, true);
     static const std::pair<std::string_view, bool> angle_units[] = {
         {"degrees", false}, {"deg", false}, {"\xc2\xb0", false}, {"radians", true}, {"rad", true}};
     for (const auto &[unit, radians] : angle_units)
-        if (ends_with(n, unit) && is_phase(base_of(unit.size()))) return {Column::phase, 1, false, radians, true};
+        if (ends_with(n, unit) && is_phase(base_of(unit.size()))) return named(Column::phase, 1, false, radians, true);
 
     // The signal, with an optional unit of voltage or current.
     const auto signal = [](std::string_view b) -> Column {
@@ -222,12 +232,12 @@ Named column_of(std::string_view header) {
         if (one_of(b, {"mag", "magnitude", "abs", "amplitude", "amp"})) return Column::magnitude;
         return Column::ignored;
     };
-    if (const Column c = signal(n); c != Column::ignored) return {c};
+    if (const Column c = signal(n); c != Column::ignored) return named(c);
     // "imV" is im in V or i in mV: a separator before the unit decides
     // ("im (V)", "I (mV)"), else the longer name.
     static const std::pair<std::string_view, double> signal_units[] = {
         {"v", 1.0}, {"a", 1.0}, {"mv", 1e-3}, {"uv", 1e-6}, {"nv", 1e-9}, {"ma", 1e-3}, {"ua", 1e-6},
-        {"na", 1e-9}, {"\xc2\xb5v", 1e-6}, {"\xc2\xb5a", 1e-6}};
+        {"na", 1e-9}, {"\xc2\xb5" "v", 1e-6}, {"\xc2\xb5" "a", 1e-6}};
     Named best;
     bool best_split = false;
     for (const auto &[unit, scale] : signal_units) {
@@ -235,11 +245,11 @@ Named column_of(std::string_view header) {
         const Column c = signal(base_of(unit.size()));
         const bool at_split = c != Column::ignored && n.size() > unit.size() && split[n.size() - unit.size()];
         if (c != Column::ignored && (best.kind == Column::ignored || (at_split && !best_split)))
-            best = {c, scale, false, false, true}, best_split = at_split;
+            best = named(c, scale, false, false, true), best_split = at_split;
     }
     if (best.kind != Column::ignored) return best;
 
-    if (one_of(n, {"sigma", "sd", "std", "noise"})) return {Column::sigma};
+    if (one_of(n, {"sigma", "sd", "std", "noise"})) return named(Column::sigma);
     return {};
 }
 
