@@ -327,7 +327,11 @@ std::vector<GoodCase> good_cases() {
     std::normal_distribution<double> z(0, 1);
     for (std::size_t i = 0; i < w.f.size(); ++i) {
         const double sigma = i < 80 ? 0.005 : 0.05;
-        w.w[i] += cdouble(sigma * z(rng), sigma * z(rng));
+        // Two draws in a stated order (the order of a call's arguments is
+        // the compiler's): the imaginary part's first.
+        const double im = sigma * z(rng);
+        const double re = sigma * z(rng);
+        w.w[i] += cdouble(re, im);
         w.sigma.push_back(sigma);
     }
     out.push_back({"weighted", {}, {w}});
