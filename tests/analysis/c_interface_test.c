@@ -163,14 +163,14 @@ static void check_threads(void) {
  * traps, and the host's state is as it was after the calls. */
 #if defined(__i386__) || defined(__x86_64__)
 static void check_host_fp_state(void) {
-    Call b = budget(NULL, BIG), r = reduce(NULL, 50, 3, BIG);
+    Call b = budget(NULL, BIG), r = reduce(NULL, 12, 3, BIG);
     static const char *const direction[] = {"to nearest", "downward", "upward", "toward zero"};
     for (uint16_t rc = 0; rc < 4; ++rc) {
         uint16_t cw0, cw = (uint16_t)(0x0272 | rc << 10), cw1;
         uint32_t mx0, mx = 0x9940u | (uint32_t)rc << 13, mx1;
         __asm__ __volatile__("fnstcw %0\n\tstmxcsr %1" : "=m"(cw0), "=m"(mx0));
         __asm__ __volatile__("fnclex\n\tfldcw %0\n\tldmxcsr %1" : : "m"(cw), "m"(mx));
-        Call hb = budget(NULL, BIG), hr = reduce(NULL, 50, 3, BIG);
+        Call hb = budget(NULL, BIG), hr = reduce(NULL, 12, 3, BIG);
         __asm__ __volatile__("fnstcw %0\n\tstmxcsr %1" : "=m"(cw1), "=m"(mx1));
         __asm__ __volatile__("fnclex\n\tfldcw %0\n\tldmxcsr %1" : : "m"(cw0), "m"(mx0));
         CHECK(hb.status == VELK_ANALYSIS_OK && strcmp(hb.out, b.out) == 0, "budget rounding %s", direction[rc]);
