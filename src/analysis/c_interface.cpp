@@ -146,7 +146,7 @@ int32_t VELK_ANALYSIS_CALL velk_analysis_reduce(const char *input, int32_t trial
         if (trials < 0 || trials > max_trials)
             throw InputError("trials " + std::to_string(trials) + " is not in 0 to " +
                              std::to_string(max_trials));
-        if (!(seed >= 0 && seed <= 9007199254740992.0) || std::floor(seed) != seed)
+        if (!(seed >= 0 && seed <= static_cast<double>(velk::analysis::limits::max_seed)) || std::floor(seed) != seed)
             throw InputError("seed must be an integer from 0 to 2^53");
         return velk::analysis::reduce_job(document(input, velk::analysis::reduce_example_text()),
                                           ReportFormat::json, static_cast<std::size_t>(trials),

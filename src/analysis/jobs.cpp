@@ -78,9 +78,13 @@ std::string gas_job(const std::string &text) {
     if (!doc.is_object()) throw InputError("the document must be a JSON object");
     static constexpr std::string_view members[] = {"gas", "temperature_K", "pressure_kPa", "dilute", "comment"};
     for (const auto &[key, value] : doc.items())
-        if (std::find(std::begin(members), std::end(members), key) == std::end(members))
+        if (std::find(std::begin(members), std::end(members), key) == std::end(members)) {
+            std::string known;
+            for (std::size_t k = 0; k < std::size(members); ++k)
+                known += (k == 0 ? "" : k + 1 == std::size(members) ? " and " : ", ") + std::string(members[k]);
             throw InputError(key + " is not a member of a gas document" + did_you_mean(key, members) +
-                             "; the members are gas, temperature_K, pressure_kPa, dilute and comment");
+                             "; the members are " + known);
+        }
     const auto name = doc.find("gas");
     if (name == doc.end() || !name->is_string()) throw InputError("gas must be the name of a gas");
     const std::vector<double> t = states(doc, "temperature_K"), p = states(doc, "pressure_kPa");

@@ -23,7 +23,9 @@
 //                      are (0,2) to (0,10) or so.
 //   gas_states         states of one `velk gas` or gas-job call (a grid of
 //                      temperatures crossed with pressures).
-//   trials             Monte Carlo trials of one reduction.
+//   trials             Monte Carlo trials of one reduction: at least two (one
+//                      has no spread); and the largest seed, 2^53, the
+//                      largest whole number every door can pass as a double.
 #pragma once
 
 #include <cstddef>
@@ -36,6 +38,8 @@ inline constexpr std::size_t nesting_depth = 64;
 inline constexpr std::size_t state_points = 100;
 inline constexpr std::size_t modes_per_point = 64;
 inline constexpr std::size_t gas_states = 10000;
+inline constexpr std::int32_t min_trials = 2;
 inline constexpr std::int32_t trials = 10000000;
+inline constexpr std::uint64_t max_seed = std::uint64_t{1} << 53;
 
 }  // namespace velk::analysis::limits

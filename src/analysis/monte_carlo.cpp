@@ -69,8 +69,9 @@ std::string monte_carlo_draws(const Reduction &r) {
 MonteCarlo monte_carlo(const ReduceInput &in, const Reduction &r, std::size_t trials,
                        std::uint64_t seed,
                        const std::function<void(std::size_t, std::size_t)> &progress) {
-    if (trials < 2 || trials > static_cast<std::size_t>(limits::trials))
-        throw InputError("trials " + std::to_string(trials) + " is not in 2 to " + std::to_string(limits::trials) +
+    if (trials < static_cast<std::size_t>(limits::min_trials) || trials > static_cast<std::size_t>(limits::trials))
+        throw InputError("trials " + std::to_string(trials) + " is not in " + std::to_string(limits::min_trials) +
+                         " to " + std::to_string(limits::trials) +
                          " (a spread needs two trials at least)");
     MonteCarlo mc;
     mc.trials = trials;

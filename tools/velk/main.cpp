@@ -199,8 +199,8 @@ int main(int argc, char **argv) {
             std::uint64_t seed = 1;
             try {
                 if (reduce_cmd->count("--monte-carlo") > 0)
-                    trials = whole_number(trials_text, 2, static_cast<std::uint64_t>(limits::trials), "--monte-carlo");
-                seed = whole_number(seed_text, 0, std::uint64_t{1} << 53, "--seed");
+                    trials = whole_number(trials_text, limits::min_trials, limits::trials, "--monte-carlo");
+                seed = whole_number(seed_text, 0, limits::max_seed, "--seed");
             } catch (const InputError &e) {
                 std::cerr << "velk: " << e.what() << " (velk --help shows the usage)\n";
                 return input_error;
